@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+// A program-wide multicast list of handlers.
+//
+// Subscribing appends an entry; unsubscribing removes the most recently added equal entry (same
+// object, same method) and ignores a handler that is not in the list; raising calls a snapshot of
+// the list in subscription order, so a handler may subscribe or unsubscribe while a raise is in
+// progress without changing who that raise reaches. Raising an empty list does nothing.
+template <class... Args>
+class Event {
+ public:
+  template <class T>
+  void Subscribe(T* object, void (T::*method)(Args...)) {
+    handlers_.push_back(MakeEntry(object, method));
+  }
+
+  template <class T>
+  void Unsubscribe(T* object, void (T::*method)(Args...)) {
+    Entry probe = MakeEntry(object, method);
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (it->SameAs(probe)) {
+        handlers_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  // A free handler, identified by `key` for unsubscribing (typically the subscriber's address).
+  void Subscribe(const void* key, std::function<void(Args...)> fn) {
+    Entry e;
+    e.object = key;
+    e.call = std::move(fn);
+    handlers_.push_back(std::move(e));
+  }
+
+  void Unsubscribe(const void* key) {
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (it->object == key && it->methodType == nullptr) {
+        handlers_.erase(std::next(it).base());
+        return;
+      }
+    }
+  }
+
+  void Raise(Args... args) const {
+    if (handlers_.empty()) return;
+    const std::vector<Entry> snapshot = handlers_;
+    for (const Entry& e : snapshot) e.call(args...);
+  }
+
+  [[nodiscard]] std::size_t HandlerCount() const { return handlers_.size(); }
+  [[nodiscard]] bool Empty() const { return handlers_.empty(); }
+  void Clear() { handlers_.clear(); }
+
+ private:
+  struct Entry {
+    const void* object = nullptr;
+    const std::type_info* methodType = nullptr;
+    unsigned char method[2 * sizeof(void*)] = {};
+    std::function<void(Args...)> call;
+
+    [[nodiscard]] bool SameAs(const Entry& o) const {
+      return object == o.object && methodType != nullptr && o.methodType != nullptr &&
+             *methodType == *o.methodType && std::memcmp(method, o.method, sizeof(method)) == 0;
+    }
+  };
+
+  template <class T>
+  static Entry MakeEntry(T* object, void (T::*method)(Args...)) {
+    using Method = void (T::*)(Args...);
+    static_assert(sizeof(Method) <= sizeof(Entry::method), "member pointer too large");
+    Entry e;
+    e.object = object;
+    e.methodType = &typeid(Method);
+    std::memcpy(e.method, &method, sizeof(Method));
+    e.call = [object, method](Args... args) { (object->*method)(args...); };
+    return e;
+  }
+
+  std::vector<Entry> handlers_;
+};
