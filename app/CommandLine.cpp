@@ -1,0 +1,80 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && ptr == end;
+}
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        cl.error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--gallery") {
+      cl.gallery = true;
+    } else if (a == "--autoplay") {
+      cl.autoplay = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (v == nullptr) break;
+      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) cl.error = "--frames needs a number >= 0";
+    } else if (a == "--level") {
+      const std::string* v = value("a build index");
+      if (v == nullptr) break;
+      if (!ParseNumber(*v, cl.level) || cl.level < 0) cl.error = "--level needs a build index";
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (v == nullptr) break;
+      unsigned long long s = 0;
+      if (!ParseNumber(*v, s)) {
+        cl.error = "--seed needs a whole number";
+      } else {
+        cl.seed = s;
+      }
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (v == nullptr) break;
+      cl.dataDir = *v;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file name");
+      if (v == nullptr) break;
+      cl.screenshot = *v;
+    } else {
+      cl.error = "unknown option " + a;
+    }
+    if (!cl.error.empty()) break;
+  }
+  return cl;
+}
+
+std::string CommandLine::Usage() {
+  return "Usage: cindervale [options]\n"
+         "\n"
+         "Options:\n"
+         "  --help               show this text and exit\n"
+         "  --headless           run without a window or sound, on a virtual clock\n"
+         "  --frames N           stop after N frames\n"
+         "  --data-dir DIR       keep saves and settings in DIR (default: the per-user data\n"
+         "                       folder, or $CINDERVALE_DATA_DIR)\n"
+         "  --screenshot FILE    write the frame after the last one to FILE (PNG)\n"
+         "  --gallery            open the widget gallery instead of the game\n"
+         "  --autoplay           let a bot play the level given with --level\n"
+         "  --level B            start at the scene with build index B\n"
+         "  --seed S             seed the random source (same seed, same run)\n";
+}

@@ -1,0 +1,68 @@
+#include "core/Component.h"
+
+#include <cstring>
+
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Runtime& Component::GetRuntime() const {
+  return object_->GetRuntime();
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_ != nullptr && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (enabled) {
+    GetRuntime().ActivateComponent(*this);
+  } else if (enabledCalled_) {
+    // Disabling a component (unlike deactivating its object) leaves its sequences running.
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+SequenceHandle Component::StartSequence(TimedSequence sequence) {
+  return GetRuntime().StartSequenceOn(*this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle& sequence) {
+  GetRuntime().StopSequence(sequence);
+  sequence.Reset();
+}
+
+void Component::StopAllSequences() {
+  GetRuntime().StopSequencesOf(*this);
+}
+
+int Component::RunningSequenceCount() const {
+  return GetRuntime().SequenceCountOf(*this);
+}
+
+void Component::CancelAllSchedules() {
+  GetRuntime().CancelScheduledCall(*this, nullptr);
+}
+
+void Component::ScheduleInternal(MethodId id, std::function<void()> call, float delay,
+                                 float period) {
+  GetRuntime().AddScheduledCall(*this, id, std::move(call), delay, period);
+}
+
+void Component::CancelScheduleInternal(const MethodId& id) {
+  GetRuntime().CancelScheduledCall(*this, &id);
+}
+
+bool Component::IsScheduledInternal(const MethodId& id) const {
+  return GetRuntime().HasScheduledCall(*this, id);
+}
+
+bool Component::MethodId::operator==(const MethodId& o) const {
+  return type != nullptr && o.type != nullptr && *type == *o.type &&
+         std::memcmp(bits, o.bits, sizeof(bits)) == 0;
+}

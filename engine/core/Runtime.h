@@ -1,0 +1,234 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/Component.h"
+#include "core/EngineSystem.h"
+#include "core/Scene.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/TimedSequence.h"
+
+// A template builds a scene object tree and returns its root; creating from a template calls it.
+using Template = std::function<SceneObject&(Runtime&)>;
+
+// The engine: owns every scene object, the clocks, the engine systems and the scene list, and
+// runs the frame. One frame, in this order (pinned by tests; docs/ARCHITECTURE.md tells why):
+//
+//   1. Clocks: real time from the injected clock; game time advances by the real step (at most
+//      Time::kMaximumDeltaTime) times the time scale.
+//   2. First frame: Start of every component enabled since the last frame, in creation order.
+//   3. Physics steps (0.02 s of game time each, as many as the frame's game time holds): for each
+//      step, FixedUpdate of every component, then the systems' physics step (world step, then
+//      trigger callbacks), then sequences waiting for the next physics step.
+//   4. Update of every active and enabled component, in creation order.
+//   5. Scheduled calls that are due, then timed sequences that are due (in start order).
+//   6. Systems' after-update stage (tweens).
+//   7. LateUpdate of every active and enabled component.
+//   8. Systems' render stage.
+//   9. End of frame: destructions that are due complete (children with their parents), then a
+//      scene change that was asked for (unload all but persistent objects, build the new scene).
+//
+// Objects created during a frame get their Awake and OnEnable at once and their Start at step 2
+// of the next frame. Objects created while a template or scene is being built get Awake and
+// OnEnable only once the whole tree has been built and placed.
+class Runtime {
+ public:
+  explicit Runtime(std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>());
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime of this program (the last one constructed and still alive).
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // --- objects
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const Template& tmpl, Vec2 position, float rotation = 0.f,
+                           SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+  // Destroys the object and its children at the end of this frame, or at the end of the first
+  // frame at least `delay` seconds of game time later.
+  void Destroy(SceneObject& object, float delay = 0.f);
+  // Removes one component at the end of this frame.
+  void Destroy(Component& component);
+  // Keeps a root object (and its children) across scene changes.
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // An active object by name, or by path: "Canvas/DeployingBombs" (first segment any active root
+  // named so), "/BackgroundMusic" (a root).
+  [[nodiscard]] SceneObject* Find(std::string_view nameOrPath) const;
+  [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType() const;
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType() const;
+  [[nodiscard]] const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return roots_; }
+  [[nodiscard]] std::size_t ObjectCount() const { return objectCount_; }
+
+  // --- time
+  [[nodiscard]] Time& GetTime() { return time_; }
+  [[nodiscard]] const Time& GetTime() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0.f ? 0.f : scale; }
+  [[nodiscard]] double GameTimeExact() const { return gameTime_; }
+  [[nodiscard]] double RealTimeExact() const { return realTime_; }
+  [[nodiscard]] Clock& GetClock() { return *clock_; }
+  // Headless runs: the virtual clock, or nullptr when the runtime runs on a real one.
+  [[nodiscard]] VirtualClock* GetVirtualClock();
+
+  // --- the frame
+  void Frame();
+  // Advances the virtual clock by one frame at the target frame rate (or `seconds`) and runs it.
+  void Step(double seconds = 0.0);
+  void StepFrames(int frames, double secondsPerFrame = 0.0);
+  // Runs frames until `seconds` of game time have passed.
+  void StepSeconds(double seconds, double secondsPerFrame = 0.0);
+
+  // --- scenes
+  SceneList& Scenes() { return scenes_; }
+  void LoadScene(int buildIndex);
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  [[nodiscard]] int ActiveSceneIndex() const { return activeScene_; }
+  [[nodiscard]] std::string ActiveSceneName() const;
+
+  // --- systems
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args);
+  template <class T>
+  [[nodiscard]] T* GetSystem() const;
+  template <class T>
+  T& GetOrAddSystem();
+
+  void RequestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+  // Internal: used by components and the sequence awaitables.
+  void RegisterComponent(Component& component);
+  SequenceHandle StartSequenceOn(Component& owner, TimedSequence sequence);
+  void StopSequence(const SequenceHandle& handle);
+  void StopSequencesOf(const Component& owner);
+  [[nodiscard]] int SequenceCountOf(const Component& owner) const;
+  void AddScheduledCall(Component& owner, Component::MethodId id, std::function<void()> call,
+                        float delay, float period);
+  void CancelScheduledCall(const Component& owner, const Component::MethodId* id);
+  [[nodiscard]] bool HasScheduledCall(const Component& owner, const Component::MethodId& id) const;
+  void ActivateComponent(Component& component);    // Awake/OnEnable as the state asks
+  void DeactivateComponent(Component& component);  // OnDisable + end sequences
+  [[nodiscard]] bool Building() const { return buildDepth_ > 0; }
+  [[nodiscard]] long PhysicsStepCount() const { return physicsSteps_; }
+
+ private:
+  friend class SceneObject;
+  struct ScheduledEntry {
+    Component* owner;
+    Component::MethodId id;
+    std::function<void()> call;
+    double due;
+    double period;
+    long order;
+    bool cancelled = false;
+  };
+
+  void RunStarts();
+  void RunPhysicsSteps();
+  void RunScheduledCalls();
+  void RunSequences(bool physicsStage);
+  void Resume(const std::shared_ptr<SequenceState>& state);
+  void CompleteDestructions();
+  void DestroyNow(SceneObject& object);
+  void DetachAndFree(SceneObject& object);
+  void ActivateScene();
+  void AdvancePendingLoad();
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  void PruneComponents();
+  void MarkDestroying(SceneObject& object);
+
+  std::shared_ptr<Clock> clock_;
+  Time time_;
+  double gameTime_ = 0.0;
+  double realTime_ = 0.0;
+  double lastClock_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  long physicsSteps_ = 0;
+  int nextInstanceId_ = 1;
+  std::size_t objectCount_ = 0;
+
+  std::vector<std::shared_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  std::vector<Component*> pendingActivation_;
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
+  std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
+  int buildDepth_ = 0;
+  bool componentsDirty_ = false;
+
+  std::vector<std::shared_ptr<SequenceState>> sequences_;
+  std::vector<ScheduledEntry> scheduled_;
+  long scheduleOrder_ = 0;
+
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+
+  SceneList scenes_;
+  int activeScene_ = -1;
+  int requestedScene_ = -1;
+  std::shared_ptr<AsyncOperation> pendingLoad_;
+  std::function<float()> pendingPrepare_;
+  bool quitRequested_ = false;
+  Runtime* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* Runtime::FindObjectOfType() const {
+  for (Component* c : components_) {
+    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T, class... Args>
+T& Runtime::AddSystem(Args&&... args) {
+  auto system = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *system;
+  systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+  return ref;
+}
+
+template <class T>
+T* Runtime::GetSystem() const {
+  for (const auto& [type, system] : systems_) {
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+  }
+  return nullptr;
+}
+
+template <class T>
+T& Runtime::GetOrAddSystem() {
+  if (T* existing = GetSystem<T>()) return *existing;
+  if constexpr (std::is_constructible_v<T, Runtime&>) {
+    return AddSystem<T>(*this);
+  } else {
+    return AddSystem<T>();
+  }
+}
