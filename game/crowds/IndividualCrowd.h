@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "level/CrowdDataSheet.h"
+#include "render/Sprite.h"
+
+class SoundPlayer;
+class Animator;
+class PathAgent;
+class InLevelController;
+
+// A person walking the level: a civilian, and the base of police, PTU members and the wanted
+// target. Keeps its hit points, shows a floating bar when hurt or healed, feeds its walking speed
+// to its animation and dies with a sound and an effect.
+class IndividualCrowd : public Component {
+ public:
+  CrowdDataSheet crowdData;
+  std::int32_t hp = 0;
+  float hpPercentage = 0.f;
+  Ref<SceneObject> hpBar;
+  Ref<SceneObject> currentHpBar;
+  bool isKilling = false;
+  Ref<SoundPlayer> deathPlayer;
+  Ref<SceneObject> deathEffect;
+  Ref<Animator> crowdAnimator;
+  Ref<InLevelController> inLevelController;
+  static constexpr Vec3 hpBarOffset{0.f, 0.5f, 0.f};
+  std::vector<Ref<SceneObject>> crowdSkins;
+  Sprite currentSkinSprite;
+  Ref<PathAgent> aiPath;
+
+  void Awake() override { SetUp(); }
+  void Update() override { PerFrameStep(); }
+  void FixedUpdate() override;
+
+  // Set-up at creation; each kind has its own.
+  virtual void SetUp();
+  virtual void HPController(int hurtValue, int timeToDestroy);
+  virtual void HPAddingController(int healValue, int timeToDestroy);
+  virtual void PerFrameStep();
+  virtual TimedSequence WaitForDeath();
+  virtual void RandomRemove();
+
+  TimedSequence WaitForHPBarDeactive(int timeToDestroy);
+
+ protected:
+  // Full hit points of this kind (the heal cap).
+  [[nodiscard]] virtual std::int32_t FullHP() const { return crowdData.normalCrowdFullHP; }
+  // Shared by every kind: fill from the level controller, the death effects after the wait.
+  void TakeCommonReferences();
+  void ShowHPBar();
+  void DeathEffects();
+  // The skin children: all but the last `nonSkinChildren` children.
+  void PickRandomSkin(std::size_t nonSkinChildren);
+  void UseFirstChildAsLook();
+};

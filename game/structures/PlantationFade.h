@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "render/Sprite.h"
+
+class SpriteRenderer;
+
+// Scenery that turns see-through while something on layer 11 stands in it.
+class PlantationFade : public Component {
+ public:
+  Sprite normalSprite;
+  Sprite fadedSprite;
+  Ref<SpriteRenderer> thisSprite;
+
+  void Awake() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+  void OnTriggerExit2D(Collider2D& other) override;
+};
