@@ -15,6 +15,9 @@ class EngineSystem {
   virtual void Render() {}
   // When an object's destruction completes (before it is freed).
   virtual void ObjectDestroyed(SceneObject& /*object*/) {}
+  // Before a scene's objects are unloaded (and before the runtime destroys everything when it
+  // shuts down), so that systems can stay quiet while whole scenes are torn down.
+  virtual void SceneUnloading() {}
   // After a scene has been unloaded and before the next one is built.
   virtual void SceneUnloaded() {}
 };

@@ -38,6 +38,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
 Runtime::~Runtime() {
   // Objects go first, with their disable and destroy callbacks, so that no handler is left on a
   // program-wide event; the systems they used go after them.
+  for (auto& [type, system] : systems_) system->SceneUnloading();
   const auto roots = roots_;
   for (const auto& root : roots) DestroyNow(*root);
   roots_.clear();
@@ -630,6 +631,7 @@ void Runtime::ActivateScene() {
     pendingPrepare_ = nullptr;
   }
 
+  for (auto& [type, system] : systems_) system->SceneUnloading();
   const auto roots = roots_;
   for (const auto& root : roots) {
     if (!root->persistent_) DestroyNow(*root);
