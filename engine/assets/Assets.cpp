@@ -1,0 +1,323 @@
+#include "assets/Assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "audio/AudioDevice.h"
+#include "core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSmallestRaster = 16;
+constexpr int kLargestRaster = 2048;
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool HasExtension(std::string_view name) {
+  const auto slash = name.find_last_of('/');
+  const auto dot = name.find_last_of('.');
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+int RasterSize(int pixels) {
+  if (pixels <= 0) return 0;
+  int size = kSmallestRaster;
+  while (size < pixels && size < kLargestRaster) size *= 2;
+  return size;
+}
+
+std::string FindRoot() {
+  if (const char* env = std::getenv(Assets::kEnvironmentVariable); env != nullptr && *env) {
+    if (IsDirectory(env)) return env;
+    Log::Error(std::string("the assets folder named by ") + Assets::kEnvironmentVariable + " (" +
+               env + ") does not exist");
+  }
+  if (char* base = SDL_GetBasePath(); base != nullptr) {
+    std::string beside = std::string(base) + "assets";
+    SDL_free(base);
+    if (IsDirectory(beside)) return beside;
+  }
+#ifdef CINDERVALE_SOURCE_ASSETS
+  if (IsDirectory(CINDERVALE_SOURCE_ASSETS)) return CINDERVALE_SOURCE_ASSETS;
+#endif
+  Log::Error("no assets folder found: set " + std::string(Assets::kEnvironmentVariable) +
+             " or put an \"assets\" folder next to the program");
+#ifdef CINDERVALE_SOURCE_ASSETS
+  return CINDERVALE_SOURCE_ASSETS;
+#else
+  return "assets";
+#endif
+}
+
+// RGBA bytes of a surface, rows packed.
+std::vector<std::uint8_t> Pixels(SDL_Surface* surface, int& width, int& height) {
+  std::vector<std::uint8_t> out;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return out;
+  width = rgba->w;
+  height = rgba->h;
+  out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4u,
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(width) * 4u);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
+  if (!svg) return IMG_Load(path.c_str());
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* surface = size > 0 ? IMG_LoadSizedSVG_RW(rw, size, size) : IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  return surface;
+}
+
+// Length of an Ogg Vorbis file from its last page's sample position and the stream's rate, so a
+// silent run knows how long music plays without decoding it.
+double OggDuration(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto id = data.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > data.size()) return 0.0;
+  auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
+  const std::uint32_t rate = byteAt(id + 12) | byteAt(id + 13) << 8 | byteAt(id + 14) << 16 |
+                             static_cast<std::uint32_t>(byteAt(id + 15)) << 24;
+  const auto last = data.rfind("OggS");
+  if (rate == 0 || last == std::string::npos || last + 14 > data.size()) return 0.0;
+  std::uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i)
+    granule = granule << 8 | byteAt(last + 6 + static_cast<std::size_t>(i));
+  return static_cast<double>(granule) / rate;
+}
+
+double WavDuration(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return -1.0;
+  SDL_FreeWAV(buffer);
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  if (spec.freq <= 0 || frameBytes <= 0) return -1.0;
+  return static_cast<double>(length) / frameBytes / spec.freq;
+}
+}  // namespace
+
+Assets& Assets::Get() {
+  static Assets assets;
+  return assets;
+}
+
+const std::string& Assets::Root() {
+  if (!root_) root_ = FindRoot();
+  return *root_;
+}
+
+void Assets::SetRoot(std::string root) {
+  Clear();
+  root_ = std::move(root);
+}
+
+std::string Assets::PathOf(std::string_view relative) {
+  return Root() + "/" + std::string(relative);
+}
+
+bool Assets::Exists(std::string_view relative) {
+  return IsFile(PathOf(relative));
+}
+
+void Assets::Fail(const std::string& key, const std::string& message) {
+  if (failures_.insert(key).second) Log::Error(message);
+}
+
+std::optional<std::string> Assets::ReadText(std::string_view relative) {
+  const std::string path = PathOf(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Fail("data:" + std::string(relative), "missing data file " + path);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    Fail("data:" + std::string(relative), "cannot read data file " + path);
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
+  auto found = images_.find(sprite.Name());
+  if (found != images_.end()) return found->second;
+
+  ImageEntry entry;
+  const std::string base = Root() + "/art/" + sprite.Name();
+  std::vector<std::string> candidates;
+  if (HasExtension(sprite.Name())) {
+    candidates = {base};
+  } else {
+    candidates = {base + ".svg", base + ".png"};
+  }
+  for (const std::string& path : candidates) {
+    if (IsFile(path)) {
+      entry.path = path;
+      break;
+    }
+  }
+  if (entry.path.empty()) {
+    Fail("image:" + sprite.Name(),
+         "missing image \"" + sprite.Name() + "\": no " +
+             (HasExtension(sprite.Name()) ? base : base + ".svg or .png"));
+  } else {
+    entry.svg = EndsWith(entry.path, ".svg");
+    if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, 0)) {
+      entry.info = {surface->w, surface->h, false};
+      SDL_FreeSurface(surface);
+    } else {
+      Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
+      entry.path.clear();
+    }
+  }
+  return images_.emplace(sprite.Name(), std::move(entry)).first->second;
+}
+
+Assets::ImageInfo Assets::Image(const Sprite& sprite) {
+  if (sprite.Empty()) return {0, 0, true};
+  return Entry(sprite).info;
+}
+
+std::shared_ptr<Texture> Assets::Placeholder() {
+  if (placeholder_ || device_ == nullptr) return placeholder_;
+  constexpr int n = kPlaceholderSize;
+  constexpr int cell = 8;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  }
+  placeholder_ = std::shared_ptr<Texture>(device_->CreateTexture(n, n, rgba.data()));
+  return placeholder_;
+}
+
+std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize) {
+  if (sprite.Empty() || device_ == nullptr) return nullptr;
+  const ImageEntry& entry = Entry(sprite);
+  if (entry.path.empty()) return Placeholder();
+  const int size = entry.svg ? RasterSize(pixelSize) : 0;
+  const RasterKey key{sprite.Name(), size};
+  if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+
+  std::shared_ptr<Texture> texture;
+  if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, size)) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> rgba = Pixels(surface, w, h);
+    SDL_FreeSurface(surface);
+    if (!rgba.empty())
+      texture = std::shared_ptr<Texture>(device_->CreateTexture(w, h, rgba.data()));
+  }
+  if (!texture) {
+    Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
+    texture = Placeholder();
+  }
+  textures_.emplace(key, texture);
+  return texture;
+}
+
+void Assets::SetDevice(RenderDevice* device) {
+  if (device == device_) return;
+  textures_.clear();
+  placeholder_.reset();
+  device_ = device;
+}
+
+std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
+  const bool deviceOpen = AudioDevice::IsOpen();
+  if (auto found = sounds_.find(clip.Name()); found != sounds_.end()) {
+    const SoundAsset& cached = *found->second;
+    if (cached.missing || cached.chunk != nullptr || !deviceOpen) return found->second;
+  }
+
+  auto asset = std::make_shared<SoundAsset>();
+  asset->name = clip.Name();
+  const std::string base = Root() + "/" + clip.Name();
+  std::string path;
+  const std::vector<std::string> candidates =
+      HasExtension(clip.Name()) ? std::vector<std::string>{base}
+                                : std::vector<std::string>{base + ".wav", base + ".ogg"};
+  for (const std::string& c : candidates) {
+    if (IsFile(c)) {
+      path = c;
+      break;
+    }
+  }
+  if (path.empty()) {
+    Fail("sound:" + clip.Name(), "missing sound \"" + clip.Name() + "\": no " +
+                                     (HasExtension(clip.Name()) ? base : base + ".wav or .ogg"));
+    asset->missing = true;
+  } else if (deviceOpen) {
+    asset->chunk = Mix_LoadWAV(path.c_str());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+      const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+      asset->duration = static_cast<double>(asset->chunk->alen) / frameBytes / frequency;
+    } else {
+      Fail("sound:" + clip.Name(), "broken sound " + path + ": " + Mix_GetError());
+      asset->missing = true;
+    }
+  } else {
+    const double length = EndsWith(path, ".ogg") ? OggDuration(path) : WavDuration(path);
+    if (length > 0.0) {
+      asset->duration = length;
+    } else {
+      Fail("sound:" + clip.Name(), "broken sound " + path);
+      asset->missing = true;
+    }
+  }
+  sounds_[clip.Name()] = asset;
+  return asset;
+}
+
+void Assets::ReleaseSounds() {
+  sounds_.clear();
+}
+
+void Assets::Clear() {
+  images_.clear();
+  textures_.clear();
+  placeholder_.reset();
+  sounds_.clear();
+  failures_.clear();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "assets/SoundAsset.h"
+#include "audio/SoundClip.h"
+#include "render/RenderDevice.h"
+#include "render/Sprite.h"
+
+// The game's files under one assets folder, loaded once and kept:
+//   art/<name>.svg or .png  sprites, rasterised (SVG) at the size they are drawn
+//   sounds/, music/         sounds (.wav, .ogg), named with their folder: "sounds/explosion0"
+//   anything else           data files (JSON text) read by their path: "levels/level1.json"
+//
+// The folder is, in this order: $CINDERVALE_ASSETS_DIR; "assets" next to the executable; the
+// source tree's assets folder (developer builds).
+//
+// A missing or broken asset never stops the game: it logs one clear error (once per asset) and
+// gives a stand-in: a magenta-and-black checker for images, a silent zero-length sound, no text.
+class Assets {
+ public:
+  static constexpr const char* kEnvironmentVariable = "CINDERVALE_ASSETS_DIR";
+  // Size of the stand-in image, in pixels.
+  static constexpr int kPlaceholderSize = 64;
+
+  struct ImageInfo {
+    int width = kPlaceholderSize;  // the image's own size in pixels
+    int height = kPlaceholderSize;
+    bool placeholder = true;
+  };
+
+  static Assets& Get();
+
+  // The assets folder (found on first use).
+  [[nodiscard]] const std::string& Root();
+  // Uses `root` from now on and forgets everything loaded (tests).
+  void SetRoot(std::string root);
+  [[nodiscard]] std::string PathOf(std::string_view relative);
+  [[nodiscard]] bool Exists(std::string_view relative);
+
+  // A data file's text; nullopt (and one logged error) when it cannot be read.
+  [[nodiscard]] std::optional<std::string> ReadText(std::string_view relative);
+
+  // The image's own size (the stand-in's when it is missing or broken).
+  [[nodiscard]] ImageInfo Image(const Sprite& sprite);
+  // The sprite's texture on the current device, rasterised for about `pixelSize` pixels on its
+  // longer side (0: its own size; SVGs are rendered in power-of-two steps so zooming stays sharp
+  // without a texture per frame). nullptr for an empty sprite or when there is no device.
+  [[nodiscard]] std::shared_ptr<Texture> GetTexture(const Sprite& sprite, int pixelSize = 0);
+
+  // Textures live on this device from now on (nullptr: none); changing it drops the textures.
+  void SetDevice(RenderDevice* device);
+  [[nodiscard]] RenderDevice* Device() const { return device_; }
+
+  // The sound, with samples when the sound device is open. Never nullptr for a named clip.
+  [[nodiscard]] std::shared_ptr<SoundAsset> GetSound(const SoundClip& clip);
+  // Drops loaded samples (before the sound device closes).
+  void ReleaseSounds();
+
+  // Forgets everything loaded and every reported failure.
+  void Clear();
+  // Assets reported missing or broken since the last Clear.
+  [[nodiscard]] std::size_t FailureCount() const { return failures_.size(); }
+
+ private:
+  struct RasterKey {
+    std::string name;
+    int size;
+    bool operator<(const RasterKey& o) const {
+      return name != o.name ? name < o.name : size < o.size;
+    }
+  };
+  struct ImageEntry {
+    ImageInfo info;
+    std::string path;  // empty when missing
+    bool svg = false;
+  };
+
+  const ImageEntry& Entry(const Sprite& sprite);
+  std::shared_ptr<Texture> Placeholder();
+  void Fail(const std::string& key, const std::string& message);
+
+  std::optional<std::string> root_;
+  RenderDevice* device_ = nullptr;
+  std::unordered_map<std::string, ImageEntry> images_;
+  std::map<RasterKey, std::shared_ptr<Texture>> textures_;
+  std::shared_ptr<Texture> placeholder_;
+  std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
+  std::set<std::string> failures_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "render/AnimationController.h"
+
+class SpriteRenderer;
+
+// Plays an AnimationController on the SpriteRenderer of its object (or, failing that, the first
+// one among its children): float parameters ("Speed") set by the game choose the state through the
+// controller's transitions, and the state's frames are shown in turn in game time.
+//
+// Runs after the frame's updates (LateUpdate), so a parameter set during Update or a physics step
+// takes effect in the same frame. A state change restarts the new state at its first frame.
+class Animator final : public Component {
+ public:
+  Animator() = default;
+  explicit Animator(std::shared_ptr<const AnimationController> c) : controller(std::move(c)) {}
+
+  std::shared_ptr<const AnimationController> controller;
+  float playbackSpeed = 1.f;
+
+  void SetFloat(std::string_view name, float value);
+  // 0 for a parameter never set.
+  [[nodiscard]] float GetFloat(std::string_view name) const;
+
+  // Jumps to a state by name (from its first frame); false when the controller has no such state.
+  bool Play(std::string_view state);
+  [[nodiscard]] std::string_view CurrentState() const;
+  [[nodiscard]] int CurrentFrame() const { return frame_; }
+
+  // Applies the transitions, advances `deltaTime` seconds and shows the current frame.
+  void Advance(float deltaTime);
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void ApplyTransitions();
+  void ShowFrame();
+  [[nodiscard]] SpriteRenderer* Target();
+
+  std::vector<std::pair<std::string, float>> parameters_;
+  int state_ = 0;
+  int frame_ = 0;
+  float stateTime_ = 0.f;
+  Ref<SpriteRenderer> target_;
+};

@@ -1,0 +1,154 @@
+#include "render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "assets/Assets.h"
+#include "core/Runtime.h"
+#include "platform/Screen.h"
+#include "render/Camera.h"
+#include "render/Renderer.h"
+
+namespace {
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+         b.y <= a.y + a.height;
+}
+
+bool FullViewport(const Rect& v) {
+  return v.x <= 0.f && v.y <= 0.f && v.width >= 1.f && v.height >= 1.f;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
+
+RenderSystem::~RenderSystem() {
+  if (device_ != nullptr && Assets::Get().Device() == device_) Assets::Get().SetDevice(nullptr);
+}
+
+void RenderSystem::SetDevice(RenderDevice* device) {
+  device_ = device;
+  Assets::Get().SetDevice(device);
+  if (device_ != nullptr) {
+    device_->SetTarget(nullptr);
+    const Vec2 size = device_->OutputSize();
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
+}
+
+RenderSystem::OverlayId RenderSystem::AddOverlay(Overlay overlay, int order) {
+  const OverlayId id = nextOverlay_++;
+  OverlayEntry entry{id, order, std::move(overlay)};
+  // After every overlay of a lower or equal order: equal orders keep the order they were added.
+  const auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                                   [](int o, const OverlayEntry& e) { return o < e.order; });
+  overlays_.insert(at, std::move(entry));
+  return id;
+}
+
+void RenderSystem::RemoveOverlay(OverlayId id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+}
+
+std::weak_ptr<void> RenderSystem::AddRenderer(Renderer& renderer) {
+  if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end()) {
+    renderers_.push_back(&renderer);
+  }
+  return token_;
+}
+
+void RenderSystem::RemoveRenderer(Renderer& renderer) {
+  std::erase(renderers_, &renderer);
+}
+
+std::weak_ptr<void> RenderSystem::AddCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) {
+    cameras_.push_back(&camera);
+  }
+  return token_;
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) {
+  std::erase(cameras_, &camera);
+}
+
+void RenderSystem::Render() {
+  lastDrawCount_ = 0;
+  if (device_ == nullptr) return;
+  device_->SetTarget(nullptr);
+  const Vec2 size = device_->OutputSize();
+  Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+    const bool aTexture = a->targetTexture != nullptr;
+    const bool bTexture = b->targetTexture != nullptr;
+    if (aTexture != bTexture) return aTexture;
+    return a->depth < b->depth;
+  });
+
+  // 1. Cameras that draw into textures, so the UI shows this frame's pictures.
+  bool screenCleared = false;
+  for (Camera* camera : order) {
+    if (camera->targetTexture) {
+      RenderCamera(*camera);
+      continue;
+    }
+    // 2. Screen cameras; the first full-screen clear makes a black clear unnecessary.
+    if (!screenCleared && !(camera->clearBackground && FullViewport(camera->viewport))) {
+      device_->SetTarget(nullptr);
+      device_->Clear(Color::Black());
+    }
+    screenCleared = true;
+    RenderCamera(*camera);
+  }
+  device_->SetTarget(nullptr);
+  if (!screenCleared) device_->Clear(Color::Black());
+
+  // 3. Overlays (the UI). A copy: an overlay may remove itself or add another.
+  const std::vector<OverlayEntry> overlays = overlays_;
+  for (const OverlayEntry& overlay : overlays) {
+    device_->SetTarget(nullptr);
+    device_->SetClip(std::nullopt);
+    overlay.draw(*device_);
+  }
+  device_->SetTarget(nullptr);
+  device_->SetClip(std::nullopt);
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  if (device_ == nullptr) return;
+  RenderTarget* target = nullptr;
+  if (camera.targetTexture) {
+    target = camera.targetTexture->Acquire(*device_);
+    if (target == nullptr) return;
+  }
+  device_->SetTarget(target);
+  const CameraView view = camera.View();
+  const bool full = FullViewport(camera.viewport);
+  if (!full) device_->SetClip(view.pixels);
+  if (camera.clearBackground) {
+    if (full) {
+      device_->Clear(camera.backgroundColor);
+    } else {
+      device_->FillRect(view.pixels, camera.backgroundColor);
+    }
+  }
+
+  const Rect seen = view.WorldBounds();
+  drawList_.clear();
+  for (Renderer* r : renderers_) {
+    if (!camera.SeesLayer(r->Object().Layer())) continue;
+    if (!Overlaps(seen, r->WorldBounds())) continue;
+    drawList_.push_back(r);
+  }
+  std::sort(drawList_.begin(), drawList_.end(), [](const Renderer* a, const Renderer* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->Sequence() < b->Sequence();
+  });
+  for (Renderer* r : drawList_) r->Draw(*device_, view);
+  lastDrawCount_ += drawList_.size();
+
+  if (!full) device_->SetClip(std::nullopt);
+  device_->SetTarget(nullptr);
+  if (camera.targetTexture) camera.targetTexture->MarkDrawn();
+}

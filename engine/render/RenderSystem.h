@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/EngineSystem.h"
+#include "render/RenderDevice.h"
+
+class Camera;
+class Renderer;
+class Runtime;
+
+// The frame's render stage (after LateUpdate): draws the world through every active camera, then
+// the overlays (the UI) on top, onto the render device. Without a device (headless runs that take
+// no picture) it draws nothing and costs nothing; the scene and its renderers keep their state.
+//
+// Order within the stage:
+//   1. Cameras with a target texture, by depth: each clears its texture to its background colour
+//      and draws the renderers it sees.
+//   2. Screen cameras, by depth, the same way onto the screen (black when there is none).
+//   3. Overlays, by their order (lower first), onto the screen.
+// Renderers draw by sorting order, then creation order (see Renderer).
+//
+// Presenting the picture (and taking a screenshot) is the window's job after the frame.
+class RenderSystem final : public EngineSystem {
+ public:
+  using Overlay = std::function<void(RenderDevice&)>;
+  using OverlayId = std::uint64_t;
+
+  explicit RenderSystem(Runtime& runtime);
+  ~RenderSystem() override;
+
+  // The device to draw on (nullptr: none). Also gives the asset cache this device for textures.
+  void SetDevice(RenderDevice* device);
+  [[nodiscard]] RenderDevice* Device() const { return device_; }
+
+  // Drawn each frame after the world, onto the screen, in increasing `order`; equal orders in the
+  // order added. The UI canvases draw through this.
+  OverlayId AddOverlay(Overlay overlay, int order = 0);
+  void RemoveOverlay(OverlayId id);
+
+  void Render() override;
+  // Draws the world through one camera now (what the render stage does for each camera).
+  void RenderCamera(Camera& camera);
+
+  // Renderers and cameras join while enabled (they call these themselves).
+  std::weak_ptr<void> AddRenderer(Renderer& renderer);
+  void RemoveRenderer(Renderer& renderer);
+  std::weak_ptr<void> AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+
+  [[nodiscard]] const std::vector<Camera*>& Cameras() const { return cameras_; }
+  [[nodiscard]] std::size_t RendererCount() const { return renderers_.size(); }
+  // Renderers drawn by the last frame, over all cameras (to check culling).
+  [[nodiscard]] std::size_t LastDrawCount() const { return lastDrawCount_; }
+
+ private:
+  struct OverlayEntry {
+    OverlayId id;
+    int order;
+    Overlay draw;
+  };
+
+  Runtime& runtime_;
+  RenderDevice* device_ = nullptr;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);  // renderers hold it weakly
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<OverlayEntry> overlays_;
+  OverlayId nextOverlay_ = 1;
+  std::vector<Renderer*> drawList_;
+  std::size_t lastDrawCount_ = 0;
+};

@@ -1,0 +1,64 @@
+#include "render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/Assets.h"
+#include "core/SceneObject.h"
+#include "render/CameraView.h"
+
+Vec2 SpriteRenderer::LocalSize() const {
+  if (size.x > 0.f && size.y > 0.f) return size;
+  if (sprite.Empty() || pixelsPerUnit <= 0.f) return {};
+  const Assets::ImageInfo info = Assets::Get().Image(sprite);
+  return {static_cast<float>(info.width) / pixelsPerUnit,
+          static_cast<float>(info.height) / pixelsPerUnit};
+}
+
+Rect SpriteRenderer::WorldBounds() const {
+  const Transform& t = GetTransform();
+  const Vec2 scale = t.LossyScale();
+  const Vec2 local = LocalSize();
+  const float w = local.x * std::fabs(scale.x);
+  const float h = local.y * std::fabs(scale.y);
+  // The farthest corner from the pivot bounds the sprite at any rotation.
+  const float fx = std::max(pivot.x, 1.f - pivot.x) * w;
+  const float fy = std::max(pivot.y, 1.f - pivot.y) * h;
+  const float reach = std::sqrt(fx * fx + fy * fy);
+  return Rect::FromCenter(t.Position(), {2.f * reach, 2.f * reach});
+}
+
+void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
+  if (sprite.Empty() || color.a <= 0.f) return;
+  const Transform& t = GetTransform();
+  const Vec2 scale = t.LossyScale();
+  const Vec2 local = LocalSize();
+  const float ppu = view.PixelsPerUnit();
+  const Vec2 pixels{local.x * std::fabs(scale.x) * ppu, local.y * std::fabs(scale.y) * ppu};
+  if (pixels.x < 0.25f || pixels.y < 0.25f) return;
+
+  const bool mirrorX = flipX != (scale.x < 0.f);
+  const bool mirrorY = flipY != (scale.y < 0.f);
+  // The pivot in the destination rectangle (y down), mirrored with the image so that the pivot
+  // point stays on the object's position.
+  Vec2 pivotOnScreen{pivot.x, 1.f - pivot.y};
+  if (mirrorX) pivotOnScreen.x = 1.f - pivotOnScreen.x;
+  if (mirrorY) pivotOnScreen.y = 1.f - pivotOnScreen.y;
+
+  const std::shared_ptr<Texture> texture =
+      Assets::Get().GetTexture(sprite, static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))));
+  if (!texture) return;
+
+  const Vec2 at = view.WorldToPixel(t.Position());
+  TextureQuad quad;
+  quad.texture = texture.get();
+  quad.destination = {at.x - pivotOnScreen.x * pixels.x, at.y - pivotOnScreen.y * pixels.y,
+                      pixels.x, pixels.y};
+  quad.pivot = pivotOnScreen;
+  quad.angleDegrees = view.ScreenAngle(t.Rotation());
+  quad.tint = color;
+  quad.flipX = mirrorX;
+  quad.flipY = mirrorY;
+  quad.blend = blend;
+  device.DrawTexture(quad);
+}
