@@ -1,0 +1,24 @@
+#include "ui/Button.h"
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
+  if (onClick) onClick();
+  return true;
+}
+
+Color Button::FeedbackTint() const {
+  if (feedback != ButtonFeedback::Tint && feedback != ButtonFeedback::TintAndScale) {
+    return Color::White();
+  }
+  if (!IsInteractable()) return disabledTint;
+  return IsPressed() ? pressedTint : Color::White();
+}
+
+float Button::FeedbackScale() const {
+  if (feedback != ButtonFeedback::Scale && feedback != ButtonFeedback::TintAndScale) return 1.f;
+  return IsPressed() && IsInteractable() ? pressedScale : 1.f;
+}
+
+void Button::OnPointerUp(const PointerEvent& /*event*/, bool over) {
+  if (over) Click();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+
+#include "core/Component.h"
+#include "core/Math.h"
+
+class Canvas;
+
+// The rectangle of a UI object, laid out against its parent's rectangle.
+//
+// `anchorMin`/`anchorMax` are fractions of the parent's rectangle; `sizeDelta` is what the
+// rectangle adds to the distance between its anchors (with both anchors equal it is simply the
+// size); `pivot` is the point of the rectangle (fractions of its size) that sits at the anchored
+// position and about which it rotates and scales. The anchored position is the pivot's offset from
+// the anchor point (the point between the anchors chosen by the pivot), in the parent's units.
+//
+// Position, rotation and scale live in the object's Transform as for every scene object: the local
+// position is the pivot relative to the parent's pivot. The two views stay consistent: setting the
+// anchored position moves the transform, and moving the transform (a local-x tween, a world
+// position) moves the anchored position. When the parent's size changes (a window resize), the
+// anchored position is kept and the local position follows.
+class UIRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100.f, 100.f};
+
+  [[nodiscard]] Vec2 AnchoredPosition();
+  void SetAnchoredPosition(Vec2 position);
+  void SetAnchoredX(float x);
+  void SetAnchoredY(float y);
+
+  // Width and height in this rectangle's own units.
+  [[nodiscard]] Vec2 Size() const;
+  // Sets `sizeDelta` so that the rectangle gets this size with its current anchors.
+  void SetSize(Vec2 size);
+  // Local rectangle about the pivot: x = -pivot.x * width, y = -pivot.y * height.
+  [[nodiscard]] Rect GetRect() const;
+  [[nodiscard]] float Width() const { return Size().x; }
+  [[nodiscard]] float Height() const { return Size().y; }
+
+  // Anchors, pivot and size in one call; `Stretch` fills the parent (anchors 0..1, no margins).
+  void Set(Vec2 anchorMinimum, Vec2 anchorMaximum, Vec2 pivotPoint, Vec2 anchoredPosition,
+           Vec2 size);
+  void Stretch(float margin = 0.f);
+
+  // The four corners in screen space (pixels, origin bottom-left, y up): bottom-left,
+  // top-left, top-right, bottom-right.
+  [[nodiscard]] std::array<Vec2, 4> WorldCorners();
+  // Whether a screen point (pixels, origin bottom-left, y up) lies inside the rectangle.
+  [[nodiscard]] bool ContainsScreenPoint(Vec2 point);
+
+  // The rectangle of the parent object, if it has one.
+  [[nodiscard]] UIRect* ParentRect() const;
+  [[nodiscard]] Canvas* OwnCanvas() const;
+
+  // Brings the transform and the anchored position into agreement (done on every access and by
+  // the UI system's layout pass each frame).
+  void Sync();
+
+ private:
+  [[nodiscard]] Vec2 ParentSize() const;
+  [[nodiscard]] Vec2 AnchorReference() const;
+
+  Vec2 anchored_{};
+  Vec2 lastLocal_{};
+  Vec2 lastReference_{};
+  const void* lastParent_ = nullptr;
+  bool synced_ = false;
+};

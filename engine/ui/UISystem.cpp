@@ -1,0 +1,308 @@
+#include "ui/UISystem.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "platform/Input.h"
+#include "render/RenderDevice.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/FontLibrary.h"
+#include "ui/Graphic.h"
+#include "ui/InputMask.h"
+#include "ui/Joystick.h"
+#include "ui/RectMask.h"
+#include "ui/Slider.h"
+#include "ui/UIPainter.h"
+#include "ui/UIRect.h"
+
+namespace {
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Screen bounds of a rectangle under a matrix.
+Rect Bounds(const UIMatrix& m, Rect r) {
+  const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                     m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (const Vec2& q : p) {
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool Catches(const SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    if (dynamic_cast<const InputMask*>(c.get()) != nullptr) return true;
+    if (dynamic_cast<const Selectable*>(c.get()) != nullptr) return true;
+    if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+UISystem::UISystem(Runtime& runtime) : runtime_(runtime) {}
+UISystem::~UISystem() {
+  // Glyph pictures belong to the device of this runtime's window.
+  FontLibrary::Instance().ReleaseTextures();
+}
+
+UISystem& UISystem::Of(Runtime& runtime) {
+  return runtime.GetOrAddSystem<UISystem>();
+}
+
+void UISystem::SetScreenSize(Vec2 pixels) {
+  if (pixels.x > 0.f && pixels.y > 0.f) screen_ = pixels;
+}
+
+void UISystem::Register(Canvas& canvas) {
+  for (const auto& [ref, order] : canvases_) {
+    if (ref.Get() == &canvas) return;
+  }
+  canvases_.emplace_back(canvas.HandleAs<Canvas>(), registrations_++);
+}
+
+void UISystem::Unregister(Canvas& canvas) {
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [&](const auto& e) {
+                                   Canvas* c = e.first.Get();
+                                   return c == nullptr || c == &canvas;
+                                 }),
+                  canvases_.end());
+}
+
+void UISystem::Layout() {
+  nodes_.clear();
+  canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
+                                 [](const auto& e) { return e.first.Get() == nullptr; }),
+                  canvases_.end());
+  std::vector<std::pair<Canvas*, long>> layers;
+  for (const auto& [ref, order] : canvases_) {
+    Canvas* c = ref.Get();
+    if (c != nullptr && c->IsActiveAndEnabled()) layers.emplace_back(c, order);
+  }
+  std::stable_sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortingOrder != b.first->sortingOrder) {
+      return a.first->sortingOrder < b.first->sortingOrder;
+    }
+    return a.second < b.second;
+  });
+  for (const auto& [canvas, order] : layers) LayoutLayer(*canvas);
+}
+
+void UISystem::LayoutLayer(Canvas& canvas) {
+  Canvas& root = canvas.RootCanvas();
+  root.ApplyScreen();
+  const float ppu = root.ScaleFactor();
+  if (&root == &canvas) {
+    const Transform& t = canvas.GetTransform();
+    Visit(canvas.Object(), UIMatrix::FromTRS(t.Position(), t.Rotation(), t.LossyScale()),
+          std::nullopt, Color::White(), canvas, ppu, true);
+    return;
+  }
+  // A nested canvas: its place comes from the chain of objects down from its root canvas.
+  std::vector<SceneObject*> chain;
+  for (SceneObject* o = canvas.Object().Parent(); o != nullptr; o = o->Parent()) {
+    chain.push_back(o);
+    if (o == &root.Object()) break;
+  }
+  const Transform& rt = root.GetTransform();
+  UIMatrix m = UIMatrix::FromTRS(rt.Position(), rt.Rotation(), rt.LossyScale());
+  std::optional<Rect> clip;
+  Color tint = Color::White();
+  for (auto it = chain.rbegin() + 1; it < chain.rend(); ++it) {
+    SceneObject& o = **it;
+    if (auto* r = o.Get<UIRect>()) r->Sync();
+    const Transform& t = o.GetTransform();
+    m = m * UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    if (auto* b = o.Get<Button>()) {
+      tint = Multiply(tint, b->FeedbackTint());
+      m = m * UIMatrix::Scaling({b->FeedbackScale(), b->FeedbackScale()});
+    }
+    if (auto* r = o.Get<UIRect>();
+        r != nullptr && o.Get<RectMask>() != nullptr && o.Get<RectMask>()->Enabled()) {
+      const Rect b = Bounds(m, r->GetRect());
+      clip = clip ? Intersect(*clip, b) : b;
+    }
+  }
+  Visit(canvas.Object(), m, clip, tint, canvas, ppu, true);
+}
+
+void UISystem::Visit(SceneObject& object, const UIMatrix& parentMatrix, std::optional<Rect> clip,
+                     Color tint, Canvas& layer, float pixelsPerUnit, bool isLayerRoot) {
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  if (!isLayerRoot) {
+    if (auto* nested = object.Get<Canvas>(); nested != nullptr && nested->Enabled()) return;
+  }
+  UIRect* rect = object.Get<UIRect>();
+  UIMatrix m = parentMatrix;
+  if (isLayerRoot && &layer.RootCanvas() == &layer) {
+    // The root canvas's matrix is already its world placement.
+  } else {
+    if (rect != nullptr) rect->Sync();
+    const Transform& t = object.GetTransform();
+    m = parentMatrix * UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  }
+  if (auto* button = object.Get<Button>()) {
+    tint = Multiply(tint, button->FeedbackTint());
+    const float s = button->FeedbackScale();
+    if (s != 1.f) m = m * UIMatrix::Scaling({s, s});
+  }
+  if (auto* slider = object.Get<Slider>()) slider->UpdateVisuals();
+  if (rect != nullptr) {
+    UINode node;
+    node.object = &object;
+    node.rect = rect;
+    node.canvas = &layer;
+    node.matrix = m;
+    node.local = rect->GetRect();
+    node.clip = clip;
+    node.tint = tint;
+    node.pixelsPerUnit = pixelsPerUnit;
+    nodes_.push_back(node);
+    if (auto* mask = object.Get<RectMask>(); mask != nullptr && mask->Enabled()) {
+      const Rect b = Bounds(m, node.local);
+      clip = clip ? Intersect(*clip, b) : b;
+    }
+  }
+  const auto children = object.Children();
+  for (const auto& child : children) {
+    Visit(*child, m, clip, tint, layer, pixelsPerUnit, false);
+  }
+}
+
+UISystem::Hit UISystem::HitTest(Vec2 uiPoint) {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    if (!it->Contains(uiPoint) || !Catches(*it->object)) continue;
+    Hit hit;
+    hit.node = &*it;
+    // The press belongs to the nearest widget at or above what caught it, within its canvas.
+    for (SceneObject* o = it->object; o != nullptr; o = o->Parent()) {
+      if (auto* s = o->Get<Selectable>(); s != nullptr && s->Enabled()) {
+        hit.widget = s;
+        break;
+      }
+      if (o == &it->canvas->RootCanvas().Object()) break;
+    }
+    return hit;
+  }
+  return {};
+}
+
+Selectable* UISystem::WidgetAt(Vec2 devicePoint) {
+  Layout();
+  Selectable* s = HitTest(ToUI(devicePoint)).widget;
+  return s != nullptr && s->IsInteractable() ? s : nullptr;
+}
+
+bool UISystem::IsPointerOverUI(Vec2 devicePoint) {
+  Layout();
+  return HitTest(ToUI(devicePoint)).node != nullptr;
+}
+
+void UISystem::CancelPress() {
+  Selectable* s = pressed_.Get();
+  pressed_.Reset();
+  if (s != nullptr && s->pressed_) {
+    s->pressed_ = false;
+    s->OnPointerCancel();
+  }
+}
+
+void UISystem::HandlePointer() {
+  const Input& input = Input::Get();
+  const Vec2 p = ToUI(input.pointerPosition);
+  Selectable* held = pressed_.Get();
+  if (held != nullptr && (!held->IsInteractable() || !held->pressed_)) {
+    CancelPress();
+    held = nullptr;
+  }
+  if (input.pointerPressed) {
+    if (held != nullptr) CancelPress();
+    held = nullptr;
+    const Hit hit = HitTest(p);
+    if (hit.widget != nullptr && hit.widget->IsInteractable()) {
+      held = hit.widget;
+      pressed_ = held->HandleAs<Selectable>();
+      held->pressed_ = true;
+      pressPosition_ = p;
+      lastPointer_ = p;
+      held->OnPointerDown({p, p, {}});
+    }
+  } else if (held != nullptr && input.pointerDown && p != lastPointer_) {
+    held->OnPointerDrag({p, pressPosition_, p - lastPointer_});
+    lastPointer_ = p;
+  }
+  held = pressed_.Get();
+  if (held != nullptr && (input.pointerReleased || !input.pointerDown)) {
+    const bool over = HitTest(p).widget == held;
+    held->pressed_ = false;
+    pressed_.Reset();
+    held->OnPointerUp({p, pressPosition_, p - lastPointer_}, over);
+  }
+}
+
+void UISystem::AfterUpdate(float /*deltaTime*/) {
+  Layout();
+  HandlePointer();
+  // Reports may move things (the spy, a panel): collect the joysticks first.
+  std::vector<Ref<Joystick>> sticks;
+  for (const UINode& node : nodes_) {
+    if (auto* j = node.object->Get<Joystick>(); j != nullptr && j->IsActiveAndEnabled()) {
+      sticks.push_back(j->HandleAs<Joystick>());
+    }
+  }
+  for (const auto& ref : sticks) {
+    if (Joystick* j = ref.Get()) j->Report();
+  }
+}
+
+void UISystem::SceneUnloaded() {
+  nodes_.clear();
+  pressed_.Reset();
+}
+
+void UISystem::Draw(RenderDevice& device) {
+  SetScreenSize(device.OutputSize());
+  Layout();
+  UIPainter painter(device, *this, screen_);
+  for (const UINode& node : nodes_) {
+    for (const auto& c : node.object->Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g == nullptr || !g->Enabled()) continue;
+      painter.Begin(node);
+      g->Draw(painter, node);
+    }
+  }
+  device.SetClip(std::nullopt);
+}
+
+std::shared_ptr<const Texture> UISystem::ResolveSprite(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (!spriteResolver_) {
+    if (reportedSprites_.insert(name).second) {
+      Log::Warning("ui: no sprite source is connected; \"" + name + "\" draws as a flat colour");
+    }
+    return nullptr;
+  }
+  return spriteResolver_(name);
+}
+
+FontLibrary& UISystem::Fonts() {
+  return FontLibrary::Instance();
+}
