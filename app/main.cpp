@@ -1,10 +1,151 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "GameWindow.h"
+#include "PausableClock.h"
+#include "audio/AudioDevice.h"
+#include "audio/AudioListener.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/Input.h"
+#include "render/RenderSystem.h"
+#include "render/SdlRenderDevice.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+
+// The scenes, and the first one: the one asked for on the command line, else the first of the
+// build order (the main menu, or the gallery's one scene).
+void StartGame(Runtime& runtime, const CommandLine& cl) {
+  if (cl.gallery) {
+    RegisterGallery(runtime);
+  } else {
+    RegisterScenes(runtime);
+  }
+  const int first = cl.level >= 0 ? cl.level : 0;
+  if (first < runtime.Scenes().Count()) {
+    runtime.LoadScene(first);
+  } else if (cl.level >= 0) {
+    Log::Error("there is no scene with build index " + std::to_string(cl.level));
+  }
+}
+
+bool WriteScreenshot(RenderDevice& device, const std::string& path) {
+  if (!device.SaveScreenshot(path)) return false;
+  std::cout << "cindervale: wrote " << path << "\n";
+  return true;
+}
+
+// No window, no sound, the virtual clock: the same frames, as fast as the machine goes. A picture
+// is drawn only when one is asked for.
+int RunHeadless(const CommandLine& cl) {
+  Runtime runtime;
+  std::unique_ptr<SdlRenderDevice> device;
+  if (cl.screenshot) {
+    device = SdlRenderDevice::CreateHeadless(kWindowWidth, kWindowHeight);
+    if (!device) return 1;
+    runtime.GetOrAddSystem<RenderSystem>().SetDevice(device.get());
+  }
+  Application::SetAddressOpener([](const std::string& url) {
+    Log::Info("would open " + url);
+    return true;
+  });
+  StartGame(runtime, cl);
+  const int frames = cl.frames >= 0 ? cl.frames : 1;
+  for (int i = 0; i < frames && !runtime.QuitRequested(); ++i) {
+    runtime.Step();
+    Input::Get().EndFrame();
+  }
+  int status = 0;
+  if (device) {
+    runtime.Step();  // the frame after the last one is the picture
+    status = WriteScreenshot(*device, *cl.screenshot) ? 0 : 1;
+    runtime.GetOrAddSystem<RenderSystem>().SetDevice(nullptr);
+  }
+  return status;
+}
+
+// The window, sound and the real clock, until the player quits (or --frames frames have run).
+int RunWindowed(const CommandLine& cl) {
+  SdlRenderDevice::WindowOptions options;
+  options.width = kWindowWidth;
+  options.height = kWindowHeight;
+  if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+      driver && std::string(driver) == "software") {
+    options.software = true;
+  }
+  std::unique_ptr<GameWindow> window = GameWindow::Open(options);
+  if (!window) return 1;
+  AudioDevice::Open();
+
+  auto clock = std::make_shared<PausableClock>();
+  int status = 0;
+  {
+    Runtime runtime(clock);
+    RenderSystem& render = runtime.GetOrAddSystem<RenderSystem>();
+    render.SetDevice(&window->Device());
+    StartGame(runtime, cl);
+
+    Input& input = Input::Get();
+    long frame = 0;
+    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+      // 1. Events into Input; leaving and coming back stop and start the clocks and the sound.
+      const GameWindow::Events events = window->Pump(input, window->Away() ? 100 : 0);
+      if (events.quit) break;
+      if (events.wentAway) {
+        clock->Pause();
+        AudioListener::SetApplicationPaused(true);
+      }
+      if (events.cameBack) {
+        clock->Resume();
+        AudioListener::SetApplicationPaused(false);
+        lastFrame = SDL_GetPerformanceCounter();
+      }
+      if (window->Away()) continue;
+
+      // 2. One frame of the game, drawn by the render stage.
+      runtime.Frame();
+      ++frame;
+      if (cl.screenshot && frame == static_cast<long>(std::max(0, cl.frames)) + 1) {
+        status = WriteScreenshot(window->Device(), *cl.screenshot) ? 0 : 1;
+        break;
+      }
+      // 3. Show it, forget this frame's presses.
+      window->Device().Present();
+      input.EndFrame();
+      if (runtime.QuitRequested()) break;
+      if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
+
+      // 4. Wait out the rest of the frame at the target frame rate.
+      const int rate = std::max(1, runtime.GetTime().targetFrameRate);
+      const double spent =
+          static_cast<double>(SDL_GetPerformanceCounter() - lastFrame) / ticksPerSecond;
+      const double left = 1.0 / rate - spent;
+      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+      lastFrame = SDL_GetPerformanceCounter();
+    }
+    render.SetDevice(nullptr);
+  }
+  AudioDevice::Close();
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -17,9 +158,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl.seed) Random::Seed(*cl.seed);
+  if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
 
-  Runtime runtime;
-  const int frames = cl.frames >= 0 ? cl.frames : 1;
-  runtime.StepFrames(frames);
-  return 0;
+  return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
 }

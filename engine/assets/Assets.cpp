@@ -141,7 +141,11 @@ const std::string& Assets::Root() {
 
 void Assets::SetRoot(std::string root) {
   Clear();
-  root_ = std::move(root);
+  if (root.empty()) {
+    root_.reset();
+  } else {
+    root_ = std::move(root);
+  }
 }
 
 std::string Assets::PathOf(std::string_view relative) {

@@ -39,7 +39,7 @@ class Assets {
 
   // The assets folder (found on first use).
   [[nodiscard]] const std::string& Root();
-  // Uses `root` from now on and forgets everything loaded (tests).
+  // Uses `root` from now on (empty: look for the folder again) and forgets everything loaded.
   void SetRoot(std::string root);
   [[nodiscard]] std::string PathOf(std::string_view relative);
   [[nodiscard]] bool Exists(std::string_view relative);

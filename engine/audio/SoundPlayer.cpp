@@ -44,6 +44,7 @@ void SoundPlayer::SyncVoice(Voice& voice) const {
 }
 
 void SoundPlayer::Play() {
+  autoPlayPending_ = false;
   Register();
   if (main_) EndVoice(*main_);
   main_.reset();
@@ -89,6 +90,7 @@ void SoundPlayer::UnPause() {
 }
 
 void SoundPlayer::Stop() {
+  autoPlayPending_ = false;
   if (main_) EndVoice(*main_);
   main_.reset();
   for (Voice& v : oneShots_) EndVoice(v);
@@ -122,13 +124,20 @@ bool SoundPlayer::AdvanceVoice(Voice& voice, double seconds) {
 }
 
 void SoundPlayer::Advance(double seconds) {
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (playOnAwake && !main_) {
+      Play();
+      return;  // starts at 0 this frame
+    }
+  }
   if (main_ && !AdvanceVoice(*main_, seconds)) main_.reset();
   std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceVoice(v, seconds); });
 }
 
 void SoundPlayer::OnEnable() {
   Register();
-  if (playOnAwake) Play();
+  autoPlayPending_ = true;
 }
 
 void SoundPlayer::OnDisable() {

@@ -17,8 +17,8 @@ class AudioSystem;
 // runs on real time, not game time: a paused game (time scale 0) does not stop sounds, the
 // listener's pause does (AudioListener).
 //
-// Disabling the component or deactivating its object stops it; `playOnAwake` plays the clip each
-// time the player is enabled.
+// Disabling the component or deactivating its object stops it; `playOnAwake` plays the clip from
+// the first frame after each time the player is enabled (so it may be set right after Add).
 class SoundPlayer final : public Component {
  public:
   SoundPlayer() = default;
@@ -77,6 +77,7 @@ class SoundPlayer final : public Component {
 
   std::unique_ptr<Voice> main_;
   std::vector<Voice> oneShots_;
+  bool autoPlayPending_ = false;
   AudioSystem* system_ = nullptr;
   std::weak_ptr<void> registry_;
 };

@@ -25,7 +25,10 @@ ParticleEffect::~ParticleEffect() {
 }
 
 float ParticleEffect::NextFloat(float lo, float hi) {
-  if (rng_ == 0) rng_ = 0x9E3779B97F4A7C15ull * (++g_seedCounter) | 1u;
+  // Seeded at the first draw after Play, so a seed set right after creation still counts.
+  if (rng_ == 0) {
+    rng_ = 0x9E3779B97F4A7C15ull * (randomSeed != 0 ? randomSeed : ++g_seedCounter) | 1u;
+  }
   // xorshift64*: small, fast and the same on every platform.
   rng_ ^= rng_ >> 12;
   rng_ ^= rng_ << 25;
@@ -36,12 +39,9 @@ float ParticleEffect::NextFloat(float lo, float hi) {
 }
 
 void ParticleEffect::Play() {
+  autoPlayPending_ = false;
   if (playing_ && emitting_) return;
-  if (randomSeed != 0) {
-    rng_ = 0x9E3779B97F4A7C15ull * randomSeed | 1u;
-  } else {
-    rng_ = 0x9E3779B97F4A7C15ull * (++g_seedCounter) | 1u;
-  }
+  rng_ = 0;
   playing_ = true;
   emitting_ = true;
   cycleTime_ = 0.f;
@@ -49,6 +49,7 @@ void ParticleEffect::Play() {
 }
 
 void ParticleEffect::Stop(bool clear) {
+  autoPlayPending_ = false;
   playing_ = false;
   emitting_ = false;
   if (clear) particles_.clear();
@@ -96,12 +97,17 @@ void ParticleEffect::EmitDue(float from, float to) {
     }
   }
   emissionCarry_ += std::max(0.f, rateOverTime) * (to - from);
-  const int due = static_cast<int>(emissionCarry_);
+  // A hair of slack: float steps summing to a whole particle must emit it.
+  const int due = static_cast<int>(emissionCarry_ + 1e-3f);
   emissionCarry_ -= static_cast<float>(due);
   Emit(due);
 }
 
 void ParticleEffect::Simulate(float deltaTime) {
+  if (autoPlayPending_) {
+    autoPlayPending_ = false;
+    if (playOnAwake) Play();
+  }
   const float dt = std::max(0.f, deltaTime * simulationSpeed);
 
   // Live particles age first; the ones born this frame start at age 0.
@@ -141,7 +147,7 @@ void ParticleEffect::OnEnable() {
   ParticleSystem& system = GetRuntime().GetOrAddSystem<ParticleSystem>();
   simulator_ = &system;
   simulation_ = system.Add(*this);
-  if (playOnAwake) Play();
+  autoPlayPending_ = true;
 }
 
 void ParticleEffect::OnDisable() {

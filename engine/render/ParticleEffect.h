@@ -56,7 +56,9 @@ class ParticleEffect final : public Renderer {
   // Timing
   float duration = 1.f;
   bool loop = false;
-  bool playOnAwake = true;  // plays each time it is enabled
+  // Plays from the first frame after each time it is enabled (so it may be set right after
+  // the effect is added).
+  bool playOnAwake = true;
   float simulationSpeed = 1.f;
 
   // Each particle at its birth
@@ -121,6 +123,7 @@ class ParticleEffect final : public Renderer {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;
+  bool autoPlayPending_ = false;
   float cycleTime_ = 0.f;
   float emissionCarry_ = 0.f;
   std::uint64_t rng_ = 0;

@@ -19,8 +19,10 @@ class RenderTexture {
 
   [[nodiscard]] int Width() const { return width_; }
   [[nodiscard]] int Height() const { return height_; }
-  // The texture to show, or nullptr before anything has been drawn into it.
+  // The texture to show, or nullptr before anything has been drawn into it. A new device makes a
+  // new texture: holders ask again each frame rather than keep it.
   [[nodiscard]] RenderTarget* Texture() const { return target_.get(); }
+  [[nodiscard]] std::shared_ptr<RenderTarget> SharedTexture() const { return target_; }
   // How many times a camera has drawn into it.
   [[nodiscard]] std::uint64_t DrawCount() const { return drawCount_; }
 
@@ -32,6 +34,6 @@ class RenderTexture {
   int width_;
   int height_;
   RenderDevice* device_ = nullptr;
-  std::unique_ptr<RenderTarget> target_;
+  std::shared_ptr<RenderTarget> target_;
   std::uint64_t drawCount_ = 0;
 };

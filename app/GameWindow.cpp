@@ -1,0 +1,226 @@
+#include "GameWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/Log.h"
+#include "platform/Screen.h"
+
+namespace {
+// Bits of GameWindow::sources_: which device holds a key.
+enum Source : int {
+  kPrimaryKey = 0,
+  kSecondaryKey = 1,
+  kPadButton = 2,
+  kPadDirection = 3,
+};
+constexpr float kStickDeadZone = 0.2f;
+
+struct KeyBinding {
+  SDL_Keycode code;
+  Key key;
+  Source source;
+};
+constexpr KeyBinding kKeys[] = {
+    {SDLK_w, Key::Up, kPrimaryKey},
+    {SDLK_UP, Key::Up, kSecondaryKey},
+    {SDLK_s, Key::Down, kPrimaryKey},
+    {SDLK_DOWN, Key::Down, kSecondaryKey},
+    {SDLK_a, Key::Left, kPrimaryKey},
+    {SDLK_LEFT, Key::Left, kSecondaryKey},
+    {SDLK_d, Key::Right, kPrimaryKey},
+    {SDLK_RIGHT, Key::Right, kSecondaryKey},
+    {SDLK_ESCAPE, Key::Back, kPrimaryKey},
+    {SDLK_AC_BACK, Key::Back, kSecondaryKey},
+    {SDLK_RETURN, Key::Confirm, kPrimaryKey},
+    {SDLK_SPACE, Key::Confirm, kSecondaryKey},
+    {SDLK_TAB, Key::CycleChoice, kPrimaryKey},
+    {SDLK_q, Key::CycleChoice, kSecondaryKey},
+    {SDLK_e, Key::Plant, kPrimaryKey},
+    {SDLK_KP_ENTER, Key::Plant, kSecondaryKey},
+    {SDLK_F11, Key::Fullscreen, kPrimaryKey},
+};
+
+struct ButtonBinding {
+  Uint8 button;
+  Key key;
+  Source source;
+};
+constexpr ButtonBinding kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, Key::Confirm, kPadButton},
+    {SDL_CONTROLLER_BUTTON_B, Key::Back, kPadButton},
+    {SDL_CONTROLLER_BUTTON_BACK, Key::Back, kPadDirection},
+    {SDL_CONTROLLER_BUTTON_X, Key::Plant, kPadButton},
+    {SDL_CONTROLLER_BUTTON_Y, Key::CycleChoice, kPadButton},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up, kPadDirection},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down, kPadDirection},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left, kPadDirection},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right, kPadDirection},
+};
+
+float Axis(Sint16 value) {
+  const float v = std::max(-1.f, static_cast<float>(value) / 32767.f);
+  return std::fabs(v) < kStickDeadZone ? 0.f : v;
+}
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const SdlRenderDevice::WindowOptions& options) {
+  // Phones: landscape only, and no mouse events made up from touches twice over.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Error(std::string("cannot start the display: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto device = SdlRenderDevice::CreateWindowed(options);
+  if (!device) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    return nullptr;
+  }
+  auto window = std::unique_ptr<GameWindow>(new GameWindow(std::move(device)));
+  window->fullscreen_ = options.fullscreen;
+  return window;
+}
+
+GameWindow::GameWindow(std::unique_ptr<SdlRenderDevice> device) : device_(std::move(device)) {
+  UpdateScreen();
+}
+
+GameWindow::~GameWindow() {
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  device_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+void GameWindow::UpdateScreen() {
+  const Vec2 pixels = device_->OutputSize();
+  const Vec2 points = device_->WindowSize();
+  Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  Screen::SetPixelDensity(points.x > 0.f ? pixels.x / points.x : 1.f);
+  Screen::SetFullscreen(fullscreen_);
+}
+
+Vec2 GameWindow::ToPixels(int x, int y) const {
+  const float density = Screen::PixelDensity();
+  return {static_cast<float>(x) * density, static_cast<float>(y) * density};
+}
+
+void GameWindow::SetKey(Input& input, Key key, bool down, int source) {
+  unsigned& held = sources_[static_cast<std::size_t>(key)];
+  const unsigned bit = 1u << source;
+  held = down ? (held | bit) : (held & ~bit);
+  input.SetKey(key, held != 0);
+}
+
+GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
+  Events events;
+  SDL_Event e;
+  bool first = true;
+  while (first && waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0) {
+    first = false;
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        events.quit = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        if (!away_) events.wentAway = true;
+        away_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (away_) events.cameBack = true;
+        away_ = false;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!away_) events.wentAway = true;
+            away_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (away_) events.cameBack = true;
+            away_ = false;
+            UpdateScreen();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreen();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat != 0) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        for (const KeyBinding& b : kKeys) {
+          if (b.code == e.key.keysym.sym) SetKey(input, b.key, down, b.source);
+        }
+        if (down && e.key.keysym.sym == SDLK_F11) {
+          fullscreen_ = !fullscreen_;
+          device_->SetFullscreen(fullscreen_);
+          UpdateScreen();
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          input.PressPointer(ToPixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.MovePointer(ToPixels(e.button.x, e.button.y));
+          input.ReleasePointer();
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        input.MovePointer(ToPixels(e.motion.x, e.motion.y));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+          controllers_.push_back(c);
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            controllers_.erase(it);
+            input.gamepadStick = {};
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.gamepadStick.x = Axis(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.gamepadStick.y = -Axis(e.caxis.value);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        for (const ButtonBinding& b : kButtons) {
+          if (b.button == e.cbutton.button) {
+            SetKey(input, b.key, e.type == SDL_CONTROLLERBUTTONDOWN, b.source);
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (events.wentAway) {
+    // A finger or button held when the app left is not held when it returns.
+    if (input.pointerDown) input.ReleasePointer();
+    for (std::size_t k = 0; k < sources_.size(); ++k) {
+      sources_[k] = 0;
+      input.SetKey(static_cast<Key>(k), false);
+    }
+  }
+  return events;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Input.h"
+#include "render/SdlRenderDevice.h"
+
+struct _SDL_GameController;
+
+// The game's window and its input: turns SDL's events into the engine's Input state (mouse as the
+// primary touch, WASD and arrows, a gamepad's left stick and buttons, Escape or the phone's back
+// key as the back key), follows resizes and high-DPI scaling into Screen, toggles fullscreen on
+// F11, and tells when the app goes away (minimised, or to the background on a phone) and comes
+// back.
+class GameWindow {
+ public:
+  struct Events {
+    bool quit = false;      // the window was closed or the system asked the app to end
+    bool wentAway = false;  // minimised or sent to the background this pump
+    bool cameBack = false;  // shown again
+  };
+
+  // Initialises SDL's video, events and game controllers and opens the window; nullptr (and a
+  // logged error) when there is no display.
+  static std::unique_ptr<GameWindow> Open(const SdlRenderDevice::WindowOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Handles every waiting event (waiting up to `waitMs` for the first one while away).
+  Events Pump(Input& input, int waitMs = 0);
+  [[nodiscard]] SdlRenderDevice& Device() { return *device_; }
+  [[nodiscard]] bool Away() const { return away_; }
+
+ private:
+  explicit GameWindow(std::unique_ptr<SdlRenderDevice> device);
+  void UpdateScreen();
+  void SetKey(Input& input, Key key, bool down, int source);
+  Vec2 ToPixels(int x, int y) const;
+
+  std::unique_ptr<SdlRenderDevice> device_;
+  std::vector<_SDL_GameController*> controllers_;
+  // Which physical sources hold each key (bit per source), so releasing W while Up is held still
+  // leaves the spy walking up.
+  std::array<unsigned, static_cast<std::size_t>(Key::Count)> sources_{};
+  bool away_ = false;
+  bool fullscreen_ = false;
+};

@@ -1,0 +1,338 @@
+#include "render/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/Log.h"
+
+// The renderer with what it draws on. Freed when the device and every texture made by it are gone.
+struct SdlRenderDevice::Handle {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Handle() {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    if (window != nullptr) SDL_DestroyWindow(window);
+  }
+};
+
+namespace {
+class SdlTexture final : public RenderTarget {
+ public:
+  SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h)
+      : owner_(std::move(owner)), texture_(texture), width_(w), height_(h) {}
+  ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+  SdlTexture(const SdlTexture&) = delete;
+  SdlTexture& operator=(const SdlTexture&) = delete;
+
+  [[nodiscard]] int Width() const override { return width_; }
+  [[nodiscard]] int Height() const override { return height_; }
+  [[nodiscard]] SDL_Texture* Get() const { return texture_; }
+  [[nodiscard]] const SdlRenderDevice::Handle* Owner() const { return owner_.get(); }
+
+ private:
+  std::shared_ptr<SdlRenderDevice::Handle> owner_;
+  SDL_Texture* texture_;
+  int width_;
+  int height_;
+};
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+SDL_Color ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+SDL_BlendMode ToSdl(BlendMode mode) {
+  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Vertex Vertex(Vec2 p, SDL_Color c) {
+  SDL_Vertex v;
+  v.position = {p.x, p.y};
+  v.color = c;
+  v.tex_coord = {0.f, 0.f};
+  return v;
+}
+}  // namespace
+
+Color PixelImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(x)) *
+                                4u];
+  return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {
+  SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() = default;
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindowed(const WindowOptions& options) {
+  // Smooth scaling for sprites drawn at any zoom.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  auto handle = std::make_shared<Handle>();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  handle->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (handle->window == nullptr) {
+    Log::Error(std::string("cannot open the game window: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!options.software) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    handle->renderer = SDL_CreateRenderer(handle->window, -1, rflags);
+  }
+  if (handle->renderer == nullptr) {
+    handle->renderer =
+        SDL_CreateRenderer(handle->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (handle->renderer == nullptr) {
+    Log::Error(std::string("cannot draw in the game window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(handle)));
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int height) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  auto handle = std::make_shared<Handle>();
+  handle->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+  if (handle->surface == nullptr) {
+    Log::Error(std::string("cannot make the headless picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  handle->renderer = SDL_CreateSoftwareRenderer(handle->surface);
+  if (handle->renderer == nullptr) {
+    Log::Error(std::string("cannot make the headless renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(std::move(handle)));
+}
+
+Vec2 SdlRenderDevice::OutputSize() const {
+  if (target_ != nullptr) {
+    return {static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(handle_->renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderDevice::Clear(Color color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(handle_->renderer);
+}
+
+void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
+  const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
+  if (texture == nullptr || texture->Owner() != handle_.get()) return;
+  SDL_Texture* t = texture->Get();
+  const SDL_Color tint = ToSdl(quad.tint);
+  if (tint.a == 0) return;
+  SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t, tint.a);
+  SDL_SetTextureBlendMode(t, ToSdl(quad.blend));
+  SDL_Rect source;
+  const SDL_Rect* sourcePtr = nullptr;
+  if (quad.source) {
+    source = {static_cast<int>(std::lround(quad.source->x)),
+              static_cast<int>(std::lround(quad.source->y)),
+              static_cast<int>(std::lround(quad.source->width)),
+              static_cast<int>(std::lround(quad.source->height))};
+    sourcePtr = &source;
+  }
+  const SDL_FRect destination{quad.destination.x, quad.destination.y, quad.destination.width,
+                              quad.destination.height};
+  const SDL_FPoint center{quad.pivot.x * quad.destination.width,
+                          quad.pivot.y * quad.destination.height};
+  int flip = SDL_FLIP_NONE;
+  if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
+  SDL_RenderCopyExF(handle_->renderer, t, sourcePtr, &destination, quad.angleDegrees, &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::FillRect(Rect pixels, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
+  const SDL_FRect r{pixels.x, pixels.y, pixels.width, pixels.height};
+  SDL_RenderFillRectF(handle_->renderer, &r);
+}
+
+void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  const Vec2 along = to - from;
+  if (width <= 1.5f || along.LengthSquared() < 1e-6f) {
+    SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderDrawLineF(handle_->renderer, from.x, from.y, to.x, to.y);
+    return;
+  }
+  const Vec2 dir = along.Normalized();
+  const Vec2 side = Vec2{-dir.y, dir.x} * (width * 0.5f);
+  const SDL_Vertex v[4] = {Vertex(from + side, c), Vertex(to + side, c), Vertex(to - side, c),
+                           Vertex(from - side, c)};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(handle_->renderer, nullptr, v, 4, indices, 6);
+}
+
+void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (points == nullptr || count < 3 || c.a == 0) return;
+  count = std::min(count, 64);
+  SDL_Vertex v[64];
+  int indices[62 * 3];
+  for (int i = 0; i < count; ++i) v[i] = Vertex(points[i], c);
+  int n = 0;
+  for (int i = 1; i + 1 < count; ++i) {
+    indices[n++] = 0;
+    indices[n++] = i;
+    indices[n++] = i + 1;
+  }
+  SDL_RenderGeometry(handle_->renderer, nullptr, v, count, indices, n);
+}
+
+void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
+  if (!pixels) {
+    SDL_RenderSetClipRect(handle_->renderer, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(pixels->x));
+  const int y0 = static_cast<int>(std::floor(pixels->y));
+  const int x1 = static_cast<int>(std::ceil(pixels->x + pixels->width));
+  const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
+  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(handle_->renderer, &r);
+}
+
+void SdlRenderDevice::SetTarget(RenderTarget* target) {
+  auto* texture = dynamic_cast<SdlTexture*>(target);
+  if (target != nullptr && (texture == nullptr || texture->Owner() != handle_.get())) return;
+  if (target == target_) return;
+  SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
+  SDL_RenderSetClipRect(handle_->renderer, nullptr);
+  target_ = target;
+}
+
+std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, width, height);
+  if (t == nullptr) {
+    Log::Error(std::string("cannot make a render texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  auto target = std::make_unique<SdlTexture>(handle_, t, width, height);
+  // A new target holds whatever memory held; it starts transparent.
+  RenderTarget* previous = target_;
+  SetTarget(target.get());
+  Clear(Color::Clear());
+  SetTarget(previous);
+  return target;
+}
+
+std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
+                                                        const std::uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || rgba == nullptr) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                     SDL_TEXTUREACCESS_STATIC, width, height);
+  if (t == nullptr) {
+    Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_unique<SdlTexture>(handle_, t, width, height);
+}
+
+PixelImage SdlRenderDevice::ReadCurrent() {
+  PixelImage image;
+  const Vec2 size = OutputSize();
+  image.width = static_cast<int>(size.x);
+  image.height = static_cast<int>(size.y);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                    4u);
+  if (SDL_RenderReadPixels(handle_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                           image.width * 4) != 0) {
+    Log::Error(std::string("cannot read the picture back: ") + SDL_GetError());
+    return {};
+  }
+  return image;
+}
+
+PixelImage SdlRenderDevice::Capture() {
+  RenderTarget* previous = target_;
+  SetTarget(nullptr);
+  PixelImage image = ReadCurrent();
+  SetTarget(previous);
+  return image;
+}
+
+PixelImage SdlRenderDevice::Capture(RenderTarget& target) {
+  RenderTarget* previous = target_;
+  SetTarget(&target);
+  PixelImage image = target_ == &target ? ReadCurrent() : PixelImage{};
+  SetTarget(previous);
+  return image;
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
+  PixelImage image = Capture();
+  if (image.Empty()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return false;
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log::Error("cannot write the screenshot " + path + ": " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void SdlRenderDevice::Present() {
+  if (handle_->window != nullptr) SDL_RenderPresent(handle_->renderer);
+}
+
+SDL_Window* SdlRenderDevice::Window() const {
+  return handle_->window;
+}
+
+bool SdlRenderDevice::Headless() const {
+  return handle_->window == nullptr;
+}
+
+std::string SdlRenderDevice::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(handle_->renderer, &info) != 0 || info.name == nullptr) return "unknown";
+  return info.name;
+}
+
+Vec2 SdlRenderDevice::WindowSize() const {
+  if (handle_->window == nullptr) return OutputSize();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(handle_->window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderDevice::SetFullscreen(bool fullscreen) {
+  if (handle_->window == nullptr) return;
+  SDL_SetWindowFullscreen(handle_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}

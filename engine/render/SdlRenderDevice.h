@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/RenderDevice.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// RGBA8 pixels read back from the device (screenshots, tests).
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // row-major, width * 4 bytes per row
+
+  [[nodiscard]] bool Empty() const { return rgba.empty(); }
+  // The pixel at (x, y) from the top-left; transparent black outside the image.
+  [[nodiscard]] Color At(int x, int y) const;
+};
+
+// The render device on SDL2's renderer: in a window (hardware accelerated when the machine can,
+// SDL's software renderer otherwise), or headless on a memory surface with the software renderer,
+// which draws the same picture on any machine (screenshots and tests).
+//
+// The device owns its window. Textures made by it stay safe to destroy after it is gone: they keep
+// the renderer alive until the last one is freed.
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  struct WindowOptions {
+    std::string title = "Cindervale";
+    int width = 1280;  // window points
+    int height = 720;
+    bool fullscreen = false;
+    bool software = false;  // SDL's software renderer even when a GPU is there
+    bool vsync = true;
+  };
+
+  // nullptr (and one logged error) when no window or renderer can be made. SDL's video must be
+  // initialised.
+  static std::unique_ptr<SdlRenderDevice> CreateWindowed(const WindowOptions& options);
+  // A software renderer on a `width` x `height` surface; works without SDL's video.
+  static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height);
+
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  [[nodiscard]] Vec2 OutputSize() const override;
+  void Clear(Color color) override;
+  void DrawTexture(const TextureQuad& quad) override;
+  void FillRect(Rect pixels, Color color) override;
+  void DrawLine(Vec2 from, Vec2 to, float width, Color color) override;
+  void FillConvexPolygon(const Vec2* points, int count, Color color) override;
+  void SetClip(std::optional<Rect> pixels) override;
+  void SetTarget(RenderTarget* target) override;
+  std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
+  std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  bool SaveScreenshot(const std::string& path) override;
+
+  // Shows the frame drawn so far (windowed); nothing to do headless.
+  void Present();
+  // What the screen shows now, or what `target` holds.
+  [[nodiscard]] PixelImage Capture();
+  [[nodiscard]] PixelImage Capture(RenderTarget& target);
+
+  [[nodiscard]] SDL_Window* Window() const;
+  [[nodiscard]] bool Headless() const;
+  // SDL's name of the renderer in use ("software", "opengl", ...).
+  [[nodiscard]] std::string RendererName() const;
+  // Window size in points (headless: the surface's pixels).
+  [[nodiscard]] Vec2 WindowSize() const;
+  void SetFullscreen(bool fullscreen);
+
+  struct Handle;
+
+ private:
+  explicit SdlRenderDevice(std::shared_ptr<Handle> handle);
+  PixelImage ReadCurrent();
+
+  std::shared_ptr<Handle> handle_;
+  RenderTarget* target_ = nullptr;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../render/HeadlessRenderFixture.h"
+#include "render/SpriteRenderer.h"
+
+namespace {
+
+const Color kMagenta{1.f, 0.f, 1.f, 1.f};
+
+class AssetsTest : public HeadlessRenderTest {
+ protected:
+  SpriteRenderer& AddSprite(const std::string& sprite, Vec2 at) {
+    SceneObject& object = runtime_.CreateObject(sprite);
+    object.GetTransform().SetPosition(at);
+    SpriteRenderer& r = object.Add<SpriteRenderer>(Sprite(sprite));
+    r.size = {4.f, 4.f};  // 72 pixels: the 8-pixel checker cells show
+    return r;
+  }
+};
+
+TEST_F(AssetsTest, AMissingOrBrokenImageShowsTheCheckerAndIsReportedOnce) {
+  struct Case {
+    const char* name;
+    const char* file;  // written under art/, or nullptr for none
+    const char* content;
+  } cases[] = {
+      {"missing/house", nullptr, nullptr},
+      {"broken/house", "art/broken/house.svg", "<svg this is not"},
+      {"broken/png", "art/broken/png.png", "\x89PNG but no more"},
+  };
+  AddCamera();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture::Errors().clear();
+    if (c.file != nullptr) assets_.Write(c.file, c.content);
+    SpriteRenderer& sprite = AddSprite(c.name, {0.f, 0.f});
+    runtime_.Step();
+    runtime_.Step();
+    const PixelImage image = device_->Capture();
+    // The checker alternates magenta and black; its centre is one or the other, a cell away
+    // the other one.
+    const Color a = image.At(164, 94);
+    const Color b = image.At(164 + 9, 94);
+    EXPECT_TRUE(Near(a, kMagenta) || Near(b, kMagenta));
+    EXPECT_FALSE(Near(a, b));
+    EXPECT_EQ(LogCapture::CountContaining(c.name), 1);
+    EXPECT_EQ(LogCapture::Errors().size(), 1u);
+    runtime_.Destroy(sprite.Object());
+    runtime_.Step();
+  }
+  EXPECT_EQ(Assets::Get().FailureCount(), 3u);
+}
+
+TEST_F(AssetsTest, ImagesKnowTheirOwnSizeAndAreCachedPerDrawnSize) {
+  assets_.Write("art/wide.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                "<rect width=\"200\" height=\"50\" fill=\"#00ff00\"/></svg>");
+  const Assets::ImageInfo info = Assets::Get().Image("wide");
+  EXPECT_EQ(info.width, 200);
+  EXPECT_EQ(info.height, 50);
+  EXPECT_FALSE(info.placeholder);
+
+  const auto small = Assets::Get().GetTexture("wide", 40);
+  const auto again = Assets::Get().GetTexture("wide", 60);  // the same 64-pixel step
+  const auto large = Assets::Get().GetTexture("wide", 300);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small, again);
+  EXPECT_EQ(small->Width(), 64);
+  EXPECT_EQ(small->Height(), 16);
+  EXPECT_EQ(large->Width(), 512);
+  EXPECT_EQ(Assets::Get().GetTexture(Sprite(), 10), nullptr);
+  EXPECT_TRUE(LogCapture::Errors().empty());
+}
+
+TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {
+  assets_.Write("levels/level1.json", "{\"countdownTime\": 120}");
+  EXPECT_EQ(Assets::Get().ReadText("levels/level1.json"), "{\"countdownTime\": 120}");
+  EXPECT_TRUE(Assets::Get().Exists("levels/level1.json"));
+  EXPECT_FALSE(Assets::Get().ReadText("levels/level9.json").has_value());
+  EXPECT_FALSE(Assets::Get().ReadText("levels/level9.json").has_value());
+  EXPECT_EQ(LogCapture::CountContaining("level9.json"), 1);
+}
+
+TEST(AssetsRoot, TheEnvironmentNamesTheFolderAndTheSourceTreeIsTheFallback) {
+  TempAssets other;
+  ::setenv(Assets::kEnvironmentVariable, other.Root().c_str(), 1);
+  Assets::Get().SetRoot("");
+  EXPECT_EQ(Assets::Get().Root(), other.Root());
+  ::unsetenv(Assets::kEnvironmentVariable);
+  Assets::Get().SetRoot("");
+  EXPECT_EQ(Assets::Get().Root(), CINDERVALE_SOURCE_ASSETS);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <SDL_image.h>
+
+#include "HeadlessRenderFixture.h"
+#include "render/SpriteRenderer.h"
+
+namespace {
+
+const Color kRed{1.f, 0.f, 0.f, 1.f};
+const Color kBlue{0.f, 0.f, 1.f, 1.f};
+const Color kGreen{0.f, 1.f, 0.f, 1.f};
+const Color kBlack = Color::Black();
+
+class SpriteRendererTest : public HeadlessRenderTest {
+ protected:
+  SpriteRendererTest() {
+    assets_.Square("test/red", "#ff0000");
+    assets_.Square("test/blue", "#0000ff");
+    assets_.Square("test/white", "#ffffff");
+  }
+
+  SpriteRenderer& AddSprite(const std::string& sprite, Vec2 at, int order = 0) {
+    SceneObject& object = runtime_.CreateObject(sprite);
+    object.GetTransform().SetPosition(at);
+    SpriteRenderer& r = object.Add<SpriteRenderer>(Sprite(sprite));
+    r.sortingOrder = order;
+    return r;
+  }
+};
+
+// 18 pixels per world unit, the origin at pixel (160, 90), y up in the world and down on screen.
+TEST_F(SpriteRendererTest, SpritesAppearWhereTheCameraSeesThem) {
+  AddCamera();
+  AddSprite("test/red", {-4.f, 0.f});
+  AddSprite("test/blue", {4.f, 2.f});
+  const PixelImage image = Frame();
+  ASSERT_FALSE(image.Empty());
+
+  struct Case {
+    int x, y;
+    Color expected;
+  } cases[] = {
+      {88, 90, kRed},     // the red sprite's centre
+      {80, 82, kRed},     // inside its 18-pixel square
+      {100, 90, kBlack},  // just right of it
+      {232, 54, kBlue},   // (4, 2): 72 px right, 36 px up
+      {232, 90, kBlack},  // below the blue sprite
+      {160, 90, kBlack},  // the middle of the screen is empty
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Near(image.At(c.x, c.y), c.expected))
+        << "pixel (" << c.x << ", " << c.y << ") is " << image.At(c.x, c.y).r << ","
+        << image.At(c.x, c.y).g << "," << image.At(c.x, c.y).b;
+  }
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
+TEST_F(SpriteRendererTest, SortingOrderThenCreationOrderDecideWhatIsOnTop) {
+  AddCamera();
+  AddSprite("test/red", {-2.f, 0.f}, 5);
+  AddSprite("test/blue", {-2.f, 0.f}, 0);  // created later but ordered below
+  AddSprite("test/red", {2.f, 0.f}, 0);
+  AddSprite("test/blue", {2.f, 0.f}, 0);  // same order: the later one is on top
+  const PixelImage image = Frame();
+  EXPECT_TRUE(Near(image.At(160 - 36, 90), kRed));
+  EXPECT_TRUE(Near(image.At(160 + 36, 90), kBlue));
+}
+
+TEST_F(SpriteRendererTest, ColourEnabledFlagAndSpriteSwapShowOnTheNextFrame) {
+  AddCamera();
+  SpriteRenderer& sprite = AddSprite("test/white", {0.f, 0.f});
+  sprite.color = kGreen;
+  EXPECT_TRUE(Near(Frame().At(160, 90), kGreen));
+
+  sprite.color = {1.f, 1.f, 1.f, 0.5f};
+  EXPECT_TRUE(Near(Frame().At(160, 90), {0.5f, 0.5f, 0.5f, 1.f}, 0.03f));
+
+  sprite.color = Color::White();
+  sprite.sprite = "test/blue";
+  EXPECT_TRUE(Near(Frame().At(160, 90), kBlue));
+
+  sprite.SetEnabled(false);
+  EXPECT_TRUE(Near(Frame().At(160, 90), kBlack));
+  sprite.SetEnabled(true);
+  sprite.Object().SetActive(false);
+  EXPECT_TRUE(Near(Frame().At(160, 90), kBlack));
+}
+
+TEST_F(SpriteRendererTest, SizeScaleAndRotationShapeTheSprite) {
+  AddCamera();
+  SpriteRenderer& wide = AddSprite("test/red", {0.f, 2.f});
+  wide.size = {6.f, 1.f};  // 108 x 18 pixels
+  SpriteRenderer& tall = AddSprite("test/blue", {0.f, -2.f});
+  tall.GetTransform().SetLocalScale({3.f, 1.f});
+  tall.GetTransform().SetLocalRotation(90.f);  // now 1 wide and 3 tall
+  const PixelImage image = Frame();
+  EXPECT_TRUE(Near(image.At(160 + 50, 54), kRed));
+  EXPECT_TRUE(Near(image.At(160 + 60, 54), kBlack));
+  EXPECT_TRUE(Near(image.At(160, 126 + 24), kBlue));
+  EXPECT_TRUE(Near(image.At(160 + 24, 126), kBlack));
+}
+
+TEST_F(SpriteRendererTest, CullingMaskHidesLayersTheCameraDoesNotDraw) {
+  Camera& camera = AddCamera();
+  SpriteRenderer& sprite = AddSprite("test/red", {0.f, 0.f});
+  sprite.Object().SetLayer(5);
+  camera.cullingMask = ~(1u << 5);
+  EXPECT_TRUE(Near(Frame().At(160, 90), kBlack));
+  camera.cullingMask = 1u << 5;
+  EXPECT_TRUE(Near(Frame().At(160, 90), kRed));
+}
+
+TEST_F(SpriteRendererTest, OnlyWhatTheCameraSeesIsDrawn) {
+  Camera& camera = AddCamera();
+  AddSprite("test/red", {0.f, 0.f});
+  AddSprite("test/blue", {40.f, 0.f});
+  Frame();
+  EXPECT_EQ(render_->LastDrawCount(), 1u);
+  camera.GetTransform().SetPosition({40.f, 0.f});
+  EXPECT_TRUE(Near(Frame().At(160, 90), kBlue));
+  EXPECT_EQ(render_->LastDrawCount(), 1u);
+}
+
+TEST_F(SpriteRendererTest, NoCameraGivesABlackScreenAndOverlaysDrawOnTop) {
+  AddSprite("test/red", {0.f, 0.f});
+  std::vector<int> calls;
+  render_->AddOverlay(
+      [&](RenderDevice& d) {
+        calls.push_back(2);
+        d.FillRect({0.f, 0.f, 10.f, 10.f}, kBlue);
+      },
+      2);
+  const RenderSystem::OverlayId first = render_->AddOverlay(
+      [&](RenderDevice& d) {
+        calls.push_back(1);
+        d.FillRect({0.f, 0.f, 10.f, 10.f}, kGreen);
+      },
+      1);
+  const PixelImage image = Frame();
+  EXPECT_TRUE(Near(image.At(160, 90), kBlack));
+  EXPECT_TRUE(Near(image.At(5, 5), kBlue));
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+
+  render_->RemoveOverlay(first);
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<int>{2}));
+}
+
+TEST_F(SpriteRendererTest, ScreenshotWritesThePictureToAPng) {
+  AddCamera();
+  AddSprite("test/red", {-4.f, 0.f});
+  Frame();
+  const std::string path = assets_.Root() + "/shot.png";
+  ASSERT_TRUE(device_->SaveScreenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, kWidth);
+  EXPECT_EQ(rgba->h, kHeight);
+  const auto* px = static_cast<const std::uint8_t*>(rgba->pixels) + 90 * rgba->pitch + 88 * 4;
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_EQ(px[2], 0);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  EXPECT_FALSE(device_->SaveScreenshot(assets_.Root() + "/no/such/folder/shot.png"));
+}
+
+}  // namespace
