@@ -1,15 +1,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
-#include "GameWindow.h"
-#include "PausableClock.h"
 #include "audio/AudioDevice.h"
 #include "audio/AudioListener.h"
 #include "core/Log.h"
@@ -17,7 +14,9 @@
 #include "core/Runtime.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
+#include "platform/GameWindow.h"
 #include "platform/Input.h"
+#include "platform/PausableClock.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/SceneRegistry.h"

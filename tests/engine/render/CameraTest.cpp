@@ -124,6 +124,19 @@ TEST_F(RenderTextureTest, ACameraDrawsIntoItsTextureAndTheTextureKeepsThePicture
   EXPECT_TRUE(Near(shown.At(2, 2), {0.f, 1.f, 0.f, 1.f}));
 }
 
+TEST_F(RenderTextureTest, AViewportCameraDrawsOnlyIntoItsPartOfTheScreen) {
+  Camera& camera = AddCamera();
+  camera.viewport = {0.5f, 0.f, 0.5f, 1.f};  // the right half: 160 x 180 pixels
+  camera.backgroundColor = Color::FromBytes(0, 255, 0);
+  SceneObject& object = runtime_.CreateObject("Sprite");
+  object.Add<SpriteRenderer>(Sprite("test/red")).size = {20.f, 1.f};  // wider than the view
+  const PixelImage image = Frame();
+  EXPECT_TRUE(Near(image.At(240, 90), {1.f, 0.f, 0.f, 1.f}));  // the view's centre
+  EXPECT_TRUE(Near(image.At(240, 20), {0.f, 1.f, 0.f, 1.f}));
+  EXPECT_TRUE(Near(image.At(80, 90), Color::Black()));  // clipped away from the left half
+  EXPECT_NEAR(camera.WorldToScreenPoint({0.f, 0.f}).x, 240.f, 1e-3f);
+}
+
 TEST_F(RenderTextureTest, LinesDrawBetweenTheirPointsInWorldOrLocalSpace) {
   AddCamera();
   SceneObject& bubble = runtime_.CreateObject("Bubble");

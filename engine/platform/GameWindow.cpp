@@ -1,4 +1,4 @@
-#include "GameWindow.h"
+#include "platform/GameWindow.h"
 
 #include <SDL.h>
 
