@@ -63,6 +63,7 @@ bool FontLibrary::Open() {
   if (tried_) return HasFont();
   tried_ = true;
   if (fallback_) return false;
+  if (!fileData_.empty()) return true;  // opened before; the fonts still read from this buffer
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Warning(std::string("text: SDL_ttf could not start (") + TTF_GetError() +
                  "); text is laid out but not drawn");
@@ -99,9 +100,9 @@ bool FontLibrary::HasFont() const {
   return !fallback_ && !fileData_.empty();
 }
 
-void FontLibrary::UseFallbackMetrics() {
-  fallback_ = true;
-  tried_ = true;
+void FontLibrary::UseFallbackMetrics(bool fallback) {
+  fallback_ = fallback;
+  tried_ = fallback;
   glyphs_.clear();
 }
 

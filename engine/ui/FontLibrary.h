@@ -35,8 +35,9 @@ class FontLibrary {
   bool Open();
   [[nodiscard]] bool HasFont() const;
   [[nodiscard]] const std::string& FontPath() const { return path_; }
-  // Lays out with the fixed metrics from now on (tests that must not depend on the machine).
-  void UseFallbackMetrics();
+  // Lays out with the fixed metrics (tests that must not depend on the machine), or looks for the
+  // font again.
+  void UseFallbackMetrics(bool fallback = true);
   // Where the font was looked for, in order (for messages and docs).
   [[nodiscard]] static std::vector<std::string> SearchPaths();
 

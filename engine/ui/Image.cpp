@@ -58,16 +58,19 @@ Vec2 RayToEdge(Rect r, float degrees) {
 }  // namespace
 
 void Image::Draw(UIPainter& painter, const UINode& node) {
-  const std::shared_ptr<const Texture> holder = painter.System().ResolveSprite(sprite);
-  const Texture* texture = holder.get();
   const Color tint = Multiply(color, node.tint);
   Rect r = node.local;
-  if (r.width <= 0.f || r.height <= 0.f) return;
+  if (r.width <= 0.f || r.height <= 0.f || tint.a <= 0.f) return;
+  // SVG art is rasterised for the size it is drawn at.
+  const Vec2 axes = node.matrix.AxisScale();
+  const int pixels = static_cast<int>(std::ceil(std::max(r.width * axes.x, r.height * axes.y)));
+  const std::shared_ptr<const Texture> holder = painter.System().ResolveSprite(sprite, pixels);
+  const Texture* texture = holder.get();
+  const Vec2 spriteSize = texture != nullptr ? painter.System().SpriteSize(sprite) : Vec2{};
 
-  if (preserveAspect && texture != nullptr && texture->Height() > 0 &&
+  if (preserveAspect && spriteSize.x > 0.f && spriteSize.y > 0.f &&
       (type == ImageType::Simple || type == ImageType::Filled)) {
-    const float aspect =
-        static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+    const float aspect = spriteSize.x / spriteSize.y;
     const Vec2 c = r.Center();
     if (r.width / r.height > aspect) {
       r = Rect::FromCenter(c, {r.height * aspect, r.height});
@@ -81,10 +84,10 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
       painter.DrawPiece(texture, node.matrix, r, kWholeUV, tint);
       return;
     case ImageType::Sliced:
-      DrawSliced(painter, node, texture, r, tint);
+      DrawSliced(painter, node, texture, spriteSize, r, tint);
       return;
     case ImageType::Tiled:
-      DrawTiled(painter, node, texture, r, tint);
+      DrawTiled(painter, node, texture, spriteSize, r, tint);
       return;
     case ImageType::Filled:
       DrawFilled(painter, node, texture, r, tint);
@@ -92,14 +95,14 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
   }
 }
 
-void Image::DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,
-                       Color tint) const {
+void Image::DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture,
+                       Vec2 spriteSize, Rect r, Color tint) const {
   if (texture == nullptr || border.left + border.right + border.top + border.bottom <= 0.f) {
     painter.DrawPiece(texture, node.matrix, r, kWholeUV, tint);
     return;
   }
-  const float tw = static_cast<float>(texture->Width());
-  const float th = static_cast<float>(texture->Height());
+  const float tw = std::max(spriteSize.x, 1.f);
+  const float th = std::max(spriteSize.y, 1.f);
   // Corners keep their pixel size unless the rectangle is too small for them.
   const float fitX = std::min(1.f, r.width / std::max(border.left + border.right, 1e-3f));
   const float fitY = std::min(1.f, r.height / std::max(border.top + border.bottom, 1e-3f));
@@ -118,14 +121,14 @@ void Image::DrawSliced(UIPainter& painter, const UINode& node, const Texture* te
   }
 }
 
-void Image::DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,
-                      Color tint) const {
+void Image::DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture,
+                      Vec2 spriteSize, Rect r, Color tint) const {
   if (texture == nullptr) {
     painter.DrawPiece(nullptr, node.matrix, r, kWholeUV, tint);
     return;
   }
-  const Vec2 tile{tileSize.x > 0.f ? tileSize.x : static_cast<float>(texture->Width()),
-                  tileSize.y > 0.f ? tileSize.y : static_cast<float>(texture->Height())};
+  const Vec2 tile{tileSize.x > 0.f ? tileSize.x : spriteSize.x,
+                  tileSize.y > 0.f ? tileSize.y : spriteSize.y};
   if (tile.x <= 0.f || tile.y <= 0.f) return;
   constexpr int kMaxTiles = 4096;
   int drawn = 0;

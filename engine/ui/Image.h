@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "render/Sprite.h"
 #include "ui/Graphic.h"
 
 // How an image covers its rectangle.
@@ -22,13 +21,14 @@ struct SliceBorder {
   float left = 0.f, bottom = 0.f, right = 0.f, top = 0.f;  // sprite pixels
 };
 
-// A sprite (an asset name, resolved by the UI system when drawing) tinted by `color`. Without a
-// sprite it is a flat rectangle of its colour (a shade, a mask, a bar).
+// A sprite (an art asset by name, turned into a texture only when drawn) tinted by `color`.
+// Without a sprite it is a flat rectangle of its colour (a shade, a mask, a bar). Slice borders and
+// tiles are measured in the sprite's own pixels, one pixel to one canvas unit.
 class Texture;
 
 class Image : public Graphic {
  public:
-  std::string sprite;
+  Sprite sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::Left;
@@ -44,10 +44,10 @@ class Image : public Graphic {
   void Draw(UIPainter& painter, const UINode& node) override;
 
  private:
-  void DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,
-                  Color tint) const;
-  void DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,
-                 Color tint) const;
+  void DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,
+                  Rect r, Color tint) const;
+  void DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,
+                 Rect r, Color tint) const;
   void DrawFilled(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,
                   Color tint) const;
   void DrawRadial(UIPainter& painter, const UINode& node, const Texture* texture, Rect r,

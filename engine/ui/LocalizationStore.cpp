@@ -55,6 +55,7 @@ bool LocalizationStore::LoadFolder(const std::string& folder) {
 
 bool LocalizationStore::LoadTable(const std::string& language, const std::string& json,
                                   const std::string& source) {
+  loaded_ = true;  // tables given by code replace the ones of the assets folder
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded()) {
     Log::Error("strings: " + source + " is not valid JSON; its texts show their keys");
@@ -79,6 +80,7 @@ bool LocalizationStore::LoadTable(const std::string& language, const std::string
 
 void LocalizationStore::SetString(const std::string& language, const std::string& key,
                                   std::string text) {
+  EnsureLoaded();
   tables_[language][key] = std::move(text);
 }
 

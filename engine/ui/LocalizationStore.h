@@ -30,6 +30,7 @@ class LocalizationStore {
   [[nodiscard]] std::string Get(const std::string& key, const std::string& language);
   [[nodiscard]] bool Has(const std::string& key, const std::string& language);
 
+  // The tables come from "<assets>/strings" on first use, unless code loads them first:
   // Reads the tables of every known language from a folder holding en.json and zh.json.
   // Returns false when any of them could not be read (it is reported; the rest are loaded).
   bool LoadFolder(const std::string& folder);

@@ -2,7 +2,7 @@
 
 bool UINode::Contains(Vec2 screenPoint) const {
   UIMatrix inverse;
-  if (!matrix.Invert(inverse)) return false;
+  if (!hitMatrix.Invert(inverse)) return false;
   if (clip && !clip->Contains(screenPoint)) return false;
   return local.Contains(inverse.Apply(screenPoint));
 }

@@ -15,6 +15,7 @@ struct UINode {
   UIRect* rect = nullptr;
   Canvas* canvas = nullptr;     // the canvas layer it draws in
   UIMatrix matrix;              // local units to screen pixels (origin bottom-left, y up)
+  UIMatrix hitMatrix;           // the same without press feedback: a held button keeps its area
   Rect local;                   // the rectangle in local units
   std::optional<Rect> clip;     // screen pixels (y up), from the masks above
   Color tint = Color::White();  // button feedback of the buttons above

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "assets/Assets.h"
 #include "core/Log.h"
 #include "core/Runtime.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "render/RenderDevice.h"
+#include "render/RenderSystem.h"
+#include "render/Sprite.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FontLibrary.h"
@@ -56,7 +60,12 @@ bool Catches(const SceneObject& object) {
 }
 }  // namespace
 
-UISystem::UISystem(Runtime& runtime) : runtime_(runtime) {}
+UISystem::UISystem(Runtime& runtime) : runtime_(runtime) {
+  std::weak_ptr<int> alive = alive_;
+  runtime.GetOrAddSystem<RenderSystem>().AddOverlay([this, alive](RenderDevice& device) {
+    if (!alive.expired()) Draw(device);
+  });
+}
 UISystem::~UISystem() {
   // Glyph pictures belong to the device of this runtime's window.
   FontLibrary::Instance().ReleaseTextures();
@@ -66,8 +75,22 @@ UISystem& UISystem::Of(Runtime& runtime) {
   return runtime.GetOrAddSystem<UISystem>();
 }
 
+Vec2 UISystem::ScreenSize() {
+  return Screen::Size();
+}
+
 void UISystem::SetScreenSize(Vec2 pixels) {
-  if (pixels.x > 0.f && pixels.y > 0.f) screen_ = pixels;
+  if (pixels.x >= 1.f && pixels.y >= 1.f) {
+    Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+  }
+}
+
+Vec2 UISystem::ToUI(Vec2 devicePoint) {
+  return {devicePoint.x, Screen::Size().y - devicePoint.y};
+}
+
+Vec2 UISystem::ToDevice(Vec2 uiPoint) {
+  return {uiPoint.x, Screen::Size().y - uiPoint.y};
 }
 
 void UISystem::Register(Canvas& canvas) {
@@ -109,81 +132,77 @@ void UISystem::LayoutLayer(Canvas& canvas) {
   Canvas& root = canvas.RootCanvas();
   root.ApplyScreen();
   const float ppu = root.ScaleFactor();
+  const Transform& rt = root.GetTransform();
+  Placement p;
+  p.matrix = p.hitMatrix = UIMatrix::FromTRS(rt.Position(), rt.Rotation(), rt.LossyScale());
   if (&root == &canvas) {
-    const Transform& t = canvas.GetTransform();
-    Visit(canvas.Object(), UIMatrix::FromTRS(t.Position(), t.Rotation(), t.LossyScale()),
-          std::nullopt, Color::White(), canvas, ppu, true);
+    Visit(canvas.Object(), p, canvas, ppu, true);
     return;
   }
   // A nested canvas: its place comes from the chain of objects down from its root canvas.
   std::vector<SceneObject*> chain;
-  for (SceneObject* o = canvas.Object().Parent(); o != nullptr; o = o->Parent()) {
+  for (SceneObject* o = canvas.Object().Parent(); o != nullptr && o != &root.Object();
+       o = o->Parent()) {
     chain.push_back(o);
-    if (o == &root.Object()) break;
   }
-  const Transform& rt = root.GetTransform();
-  UIMatrix m = UIMatrix::FromTRS(rt.Position(), rt.Rotation(), rt.LossyScale());
-  std::optional<Rect> clip;
-  Color tint = Color::White();
-  for (auto it = chain.rbegin() + 1; it < chain.rend(); ++it) {
-    SceneObject& o = **it;
-    if (auto* r = o.Get<UIRect>()) r->Sync();
-    const Transform& t = o.GetTransform();
-    m = m * UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    if (auto* b = o.Get<Button>()) {
-      tint = Multiply(tint, b->FeedbackTint());
-      m = m * UIMatrix::Scaling({b->FeedbackScale(), b->FeedbackScale()});
-    }
-    if (auto* r = o.Get<UIRect>();
-        r != nullptr && o.Get<RectMask>() != nullptr && o.Get<RectMask>()->Enabled()) {
-      const Rect b = Bounds(m, r->GetRect());
-      clip = clip ? Intersect(*clip, b) : b;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    p = Place(**it, p);
+    const UIRect* r = (*it)->Get<UIRect>();
+    if (const auto* mask = (*it)->Get<RectMask>();
+        r != nullptr && mask != nullptr && mask->Enabled()) {
+      const Rect b = Bounds(p.hitMatrix, r->GetRect());
+      p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
-  Visit(canvas.Object(), m, clip, tint, canvas, ppu, true);
+  Visit(canvas.Object(), p, canvas, ppu, true);
 }
 
-void UISystem::Visit(SceneObject& object, const UIMatrix& parentMatrix, std::optional<Rect> clip,
-                     Color tint, Canvas& layer, float pixelsPerUnit, bool isLayerRoot) {
+UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent) {
+  Placement p = parent;
+  UIRect* rect = object.Get<UIRect>();
+  if (rect != nullptr) rect->Sync();
+  const Transform& t = object.GetTransform();
+  const UIMatrix local = UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+  p.matrix = parent.matrix * local;
+  p.hitMatrix = parent.hitMatrix * local;
+  if (auto* button = object.Get<Button>()) {
+    p.tint = Multiply(p.tint, button->FeedbackTint());
+    const float s = button->FeedbackScale();
+    if (s != 1.f) p.matrix = p.matrix * UIMatrix::Scaling({s, s});
+  }
+  return p;
+}
+
+void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas& layer,
+                     float pixelsPerUnit, bool isLayerRoot) {
   if (!object.ActiveSelf() || object.IsDestroying()) return;
   if (!isLayerRoot) {
     if (auto* nested = object.Get<Canvas>(); nested != nullptr && nested->Enabled()) return;
   }
+  // The root canvas's placement is already its world placement.
+  const bool placed = isLayerRoot && &layer.RootCanvas() == &layer;
+  Placement p = placed ? parent : Place(object, parent);
   UIRect* rect = object.Get<UIRect>();
-  UIMatrix m = parentMatrix;
-  if (isLayerRoot && &layer.RootCanvas() == &layer) {
-    // The root canvas's matrix is already its world placement.
-  } else {
-    if (rect != nullptr) rect->Sync();
-    const Transform& t = object.GetTransform();
-    m = parentMatrix * UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-  }
-  if (auto* button = object.Get<Button>()) {
-    tint = Multiply(tint, button->FeedbackTint());
-    const float s = button->FeedbackScale();
-    if (s != 1.f) m = m * UIMatrix::Scaling({s, s});
-  }
   if (auto* slider = object.Get<Slider>()) slider->UpdateVisuals();
   if (rect != nullptr) {
     UINode node;
     node.object = &object;
     node.rect = rect;
     node.canvas = &layer;
-    node.matrix = m;
+    node.matrix = p.matrix;
+    node.hitMatrix = p.hitMatrix;
     node.local = rect->GetRect();
-    node.clip = clip;
-    node.tint = tint;
+    node.clip = p.clip;
+    node.tint = p.tint;
     node.pixelsPerUnit = pixelsPerUnit;
     nodes_.push_back(node);
     if (auto* mask = object.Get<RectMask>(); mask != nullptr && mask->Enabled()) {
-      const Rect b = Bounds(m, node.local);
-      clip = clip ? Intersect(*clip, b) : b;
+      const Rect b = Bounds(p.hitMatrix, node.local);
+      p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
   const auto children = object.Children();
-  for (const auto& child : children) {
-    Visit(*child, m, clip, tint, layer, pixelsPerUnit, false);
-  }
+  for (const auto& child : children) Visit(*child, p, layer, pixelsPerUnit, false);
 }
 
 UISystem::Hit UISystem::HitTest(Vec2 uiPoint) {
@@ -278,9 +297,8 @@ void UISystem::SceneUnloaded() {
 }
 
 void UISystem::Draw(RenderDevice& device) {
-  SetScreenSize(device.OutputSize());
   Layout();
-  UIPainter painter(device, *this, screen_);
+  UIPainter painter(device, *this, ScreenSize());
   for (const UINode& node : nodes_) {
     for (const auto& c : node.object->Components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
@@ -292,15 +310,22 @@ void UISystem::Draw(RenderDevice& device) {
   device.SetClip(std::nullopt);
 }
 
-std::shared_ptr<const Texture> UISystem::ResolveSprite(const std::string& name) {
-  if (name.empty()) return nullptr;
-  if (!spriteResolver_) {
-    if (reportedSprites_.insert(name).second) {
-      Log::Warning("ui: no sprite source is connected; \"" + name + "\" draws as a flat colour");
-    }
-    return nullptr;
+std::shared_ptr<const Texture> UISystem::ResolveSprite(const Sprite& sprite, int pixelSize) {
+  if (sprite.Empty()) return nullptr;
+  if (spriteResolver_) return spriteResolver_(sprite, pixelSize);
+  return Assets::Get().GetTexture(sprite, pixelSize);
+}
+
+Vec2 UISystem::SpriteSize(const Sprite& sprite) {
+  if (sprite.Empty()) return {};
+  if (spriteResolver_) {
+    const auto texture = spriteResolver_(sprite, 0);
+    return texture != nullptr
+               ? Vec2{static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}
+               : Vec2{};
   }
-  return spriteResolver_(name);
+  const Assets::ImageInfo info = Assets::Get().Image(sprite);
+  return {static_cast<float>(info.width), static_cast<float>(info.height)};
 }
 
 FontLibrary& UISystem::Fonts() {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/EngineSystem.h"
@@ -18,22 +17,26 @@ class Texture;
 class Selectable;
 class FontLibrary;
 class Canvas;
+class Sprite;
 
-// Turns a sprite's asset name into a texture (the asset cache of the render layer).
-using SpriteResolver = std::function<std::shared_ptr<const Texture>(const std::string&)>;
+// Turns a sprite into a texture for about `pixelSize` pixels on its longer side. The default is
+// the asset cache (Assets::GetTexture); tests may draw with their own pictures.
+using SpriteResolver = std::function<std::shared_ptr<const Texture>(const Sprite&, int pixelSize)>;
 
 // Lays out, draws and feeds input to every canvas of the runtime.
 //
 // Each frame, after the timed sequences (the after-update stage): the layout pass places every
 // canvas on the screen, then the primary pointer is handled (a press goes to the topmost widget
 // under it, input masks and graphics stop it from reaching what lies underneath; drags and the
-// release go to the pressed widget), then every joystick reports its direction. Draw() lays out
-// again (LateUpdate may have moved things) and draws the canvases in sorting order over the
-// world.
+// release go to the pressed widget), then every joystick reports its direction. In the render
+// stage the render system calls Draw() as its overlay, after the world: it lays out again
+// (LateUpdate may have moved things) and draws the canvases in sorting order.
 //
-// Coordinates: UI world positions are screen pixels with the origin at the bottom-left, y up.
-// The pointer (Input) and the render device count from the top-left, y down; ToUI and ToDevice
-// convert.
+// Coordinates: UI world positions are screen pixels with the origin at the bottom-left and y up,
+// so a UI object's world y grows towards the top of the screen (as canvas-local y does). The
+// pointer (Input), the render device and Camera::WorldToScreenPoint count from the top-left with
+// y down; ToUI and ToDevice convert (for example, placing a UI object over a building:
+// transform.SetPosition(ui.ToUI(camera.WorldToScreenPoint(building)))).
 class UISystem : public EngineSystem {
  public:
   explicit UISystem(Runtime& runtime);
@@ -42,15 +45,13 @@ class UISystem : public EngineSystem {
   // The UI system of the runtime, created on first use.
   static UISystem& Of(Runtime& runtime);
 
-  // Screen size in pixels: taken from the render device at every Draw; headless runs and tests
-  // may set it (1920 x 1080 until then).
-  [[nodiscard]] Vec2 ScreenSize() const { return screen_; }
-  void SetScreenSize(Vec2 pixels);
+  // Screen size in device pixels (the platform's Screen, which the window and the render system
+  // keep up to date; tests may set it here).
+  [[nodiscard]] static Vec2 ScreenSize();
+  static void SetScreenSize(Vec2 pixels);
 
-  [[nodiscard]] Vec2 ToUI(Vec2 devicePoint) const {
-    return {devicePoint.x, screen_.y - devicePoint.y};
-  }
-  [[nodiscard]] Vec2 ToDevice(Vec2 uiPoint) const { return {uiPoint.x, screen_.y - uiPoint.y}; }
+  [[nodiscard]] static Vec2 ToUI(Vec2 devicePoint);
+  [[nodiscard]] static Vec2 ToDevice(Vec2 uiPoint);
 
   void AfterUpdate(float deltaTime) override;
   void SceneUnloaded() override;
@@ -74,7 +75,9 @@ class UISystem : public EngineSystem {
   void Unregister(Canvas& canvas);
 
   void SetSpriteResolver(SpriteResolver resolver) { spriteResolver_ = std::move(resolver); }
-  [[nodiscard]] std::shared_ptr<const Texture> ResolveSprite(const std::string& name);
+  [[nodiscard]] std::shared_ptr<const Texture> ResolveSprite(const Sprite& sprite, int pixelSize);
+  // The sprite's own size in pixels (its picture's size; a flat image's is 0 x 0).
+  [[nodiscard]] Vec2 SpriteSize(const Sprite& sprite);
   [[nodiscard]] FontLibrary& Fonts();
 
  private:
@@ -86,11 +89,18 @@ class UISystem : public EngineSystem {
   void HandlePointer();
   void CancelPress();
   void LayoutLayer(Canvas& canvas);
-  void Visit(SceneObject& object, const UIMatrix& parentMatrix, std::optional<Rect> clip,
-             Color tint, Canvas& layer, float pixelsPerUnit, bool isLayerRoot);
+  struct Placement {
+    UIMatrix matrix;     // as drawn
+    UIMatrix hitMatrix;  // as hit
+    std::optional<Rect> clip;
+    Color tint = Color::White();
+  };
+  static Placement Place(SceneObject& object, const Placement& parent);
+  void Visit(SceneObject& object, const Placement& parent, Canvas& layer, float pixelsPerUnit,
+             bool isLayerRoot);
 
   Runtime& runtime_;
-  Vec2 screen_{1920.f, 1080.f};
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the render overlay holds it weakly
   std::vector<UINode> nodes_;
   std::vector<std::pair<Ref<Canvas>, long>> canvases_;
   long registrations_ = 0;
@@ -98,5 +108,4 @@ class UISystem : public EngineSystem {
   Vec2 pressPosition_{};
   Vec2 lastPointer_{};
   SpriteResolver spriteResolver_;
-  std::unordered_set<std::string> reportedSprites_;
 };
