@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -190,6 +192,37 @@ TEST_F(SoundPlayerTest, AMissingClipIsReportedOnceAndEndsAtOnce) {
   runtime_.Step(0.01);
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_EQ(LogCapture::CountContaining("sounds/nothing"), 1);
+}
+
+// With a sound device (SDL's dummy output here) the same state drives real mixer channels.
+TEST_F(SoundPlayerTest, WithADeviceEachVoiceHasAChannelUntilItEnds) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(AudioDevice::Open());
+  {
+    SoundPlayer& player = AddPlayer("sounds/fuse");
+    player.Play();
+    player.PlayOneShot("sounds/beep");
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    Seconds(0.3);  // the beep is over
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    AudioListener::SetPaused(true);
+    Seconds(0.05);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    AudioListener::SetPaused(false);
+    Seconds(0.3);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    player.loop = true;
+    player.Play();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    runtime_.Destroy(player.Object());
+    runtime_.Step(0.01);
+    EXPECT_EQ(Mix_Playing(-1), 0);  // a destroyed player leaves no sound behind
+  }
+  AudioDevice::Close();
+  EXPECT_FALSE(AudioDevice::IsOpen());
+  EXPECT_TRUE(log_.Errors().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 class GameWindowTest : public testing::Test {
  protected:
   GameWindowTest() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     input_.Reset();
     SdlRenderDevice::WindowOptions options;
     options.software = true;
