@@ -50,14 +50,20 @@ void RenderSystem::RemoveOverlay(OverlayId id) {
 }
 
 std::weak_ptr<void> RenderSystem::AddRenderer(Renderer& renderer) {
-  if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end()) {
-    renderers_.push_back(&renderer);
-  }
+  // Crowds come and go by the thousand: joining and leaving cost the same at any size. The list's
+  // order does not matter, drawing sorts it.
+  if (renderer.slot_ < renderers_.size() && renderers_[renderer.slot_] == &renderer) return token_;
+  renderer.slot_ = renderers_.size();
+  renderers_.push_back(&renderer);
   return token_;
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
-  std::erase(renderers_, &renderer);
+  const std::size_t slot = renderer.slot_;
+  if (slot >= renderers_.size() || renderers_[slot] != &renderer) return;
+  renderers_[slot] = renderers_.back();
+  renderers_[slot]->slot_ = slot;
+  renderers_.pop_back();
 }
 
 std::weak_ptr<void> RenderSystem::AddCamera(Camera& camera) {

@@ -34,7 +34,9 @@ class Renderer : public Component {
   [[nodiscard]] std::uint64_t Sequence() const { return sequence_; }
 
  private:
+  friend class RenderSystem;
   std::uint64_t sequence_;
+  std::size_t slot_ = 0;  // place in the RenderSystem's list while registered
   RenderSystem* system_ = nullptr;
   std::weak_ptr<void> registry_;  // the RenderSystem list this renderer is in, while enabled
 };
