@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "nav/AgentHandle.h"
+
+class NavigationSystem;
+
+// Walks its scene object through the level's walkable area towards a destination, around
+// buildings and keeping apart from the other walkers. The crowd moves all agents together once
+// per frame, in the first agent's Update; each agent then writes its position to its object's
+// transform, so everything that reads positions later in the frame sees where the walkers are.
+//
+// Moving the object's transform by hand (placing a new member next to a building) teleports the
+// agent there on the next frame.
+class PathAgent final : public Component {
+ public:
+  PathAgent() = default;
+  explicit PathAgent(float maxSpeedValue, float radiusValue = 0.2f)
+      : maxSpeed_(maxSpeedValue), radius_(radiusValue) {}
+
+  void SetDestination(Vec2 point);
+  void ClearDestination();
+  [[nodiscard]] Vec2 Destination() const { return destination_; }
+  [[nodiscard]] bool HasDestination() const { return hasDestination_; }
+  [[nodiscard]] bool HasArrived() const;
+
+  [[nodiscard]] float MaxSpeed() const { return maxSpeed_; }
+  void SetMaxSpeed(float speed);
+  [[nodiscard]] float Radius() const { return radius_; }
+  // The walking velocity of the last step, zero while standing.
+  [[nodiscard]] Vec2 Velocity() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  NavigationSystem* System() const;
+  void Join();
+  void Leave();
+
+  float maxSpeed_ = 1.5f;
+  float radius_ = 0.2f;
+  Vec2 destination_{};
+  bool hasDestination_ = false;
+  AgentHandle agent_{};
+  bool joined_ = false;
+  Vec2 lastWritten_{};
+};
