@@ -197,9 +197,11 @@ void Image::DrawRadial(UIPainter& painter, const UINode& node, const Texture* te
   }
 
   // A textured sector: thin vertical strips, each cut where the sector's two edges cross it.
-  // A strip is at most two pixels wide, so the cut is never off by more than that.
+  // A strip is about two pixels wide, so the cut is never off by much more than that.
+  // The device takes whole texels as sources, so a strip is never narrower than one texel.
   const float pixelsPerUnit = std::max(node.matrix.AxisScale().x, 1e-3f);
-  const int strips = std::clamp(static_cast<int>(r.width * pixelsPerUnit / 2.f), 8, 512);
+  const int strips = std::clamp(
+      std::min(static_cast<int>(r.width * pixelsPerUnit / 2.f), texture->Width()), 8, 512);
   const float sw = r.width / static_cast<float>(strips);
   const float rays[2] = {lo, lo + sweep};
   for (int s = 0; s < strips; ++s) {

@@ -183,10 +183,19 @@ void UIPainter::Emit(const Texture* texture, const UIMatrix& matrix, Rect area, 
   const Vec2 size{area.width * scale.x, area.height * scale.y};
   const float angle = -m.AngleDegrees();  // the device turns clockwise, y down
   const Vec2 deviceCentre{centre.x, screen_.y - centre.y};
-  const Rect dest = Rect::FromCenter(deviceCentre, size);
+  Rect dest = Rect::FromCenter(deviceCentre, size);
+  const bool upright = std::fabs(angle) < 0.01f;
+  if (upright) {
+    // Whole pixels, edge by edge, so that neighbouring pieces (slices, cells, strips) meet
+    // without a seam.
+    const float x0 = std::round(dest.x), y0 = std::round(dest.y);
+    const float x1 = std::round(dest.x + dest.width), y1 = std::round(dest.y + dest.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    dest = {x0, y0, x1 - x0, y1 - y0};
+  }
   ++pieces_;
   if (texture == nullptr) {
-    if (std::fabs(angle) < 0.01f) {
+    if (upright) {
       device_.FillRect(dest, tint);
       return;
     }
@@ -210,7 +219,7 @@ void UIPainter::Emit(const Texture* texture, const UIMatrix& matrix, Rect area, 
     quad.source = Rect{uv.x * tw, uv.y * th, uv.width * tw, uv.height * th};
   }
   quad.destination = dest;
-  quad.angleDegrees = std::fabs(angle) < 0.01f ? 0.f : angle;
+  quad.angleDegrees = upright ? 0.f : angle;
   quad.tint = tint;
   quad.flipX = mirrored;
   quad.blend = blend;

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/Runtime.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "render/RenderSystem.h"
+#include "render/SdlRenderDevice.h"
+#include "ui/DissolveEffect.h"
+#include "ui/FontLibrary.h"
+#include "ui/Image.h"
+#include "ui/RectMask.h"
+#include "ui/TextLabel.h"
+#include "ui/TransitionEffect.h"
+#include "ui/UIFactory.h"
+#include "ui/UIRect.h"
+#include "ui/UISystem.h"
+
+namespace {
+
+// A canvas drawn headless on a 320 x 180 software picture: one canvas unit is 1/6 pixel.
+class UIDrawingTest : public testing::Test {
+ protected:
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 180;
+  static constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
+  static constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
+  static constexpr Color kBlue{0.f, 0.f, 1.f, 1.f};
+
+  UIDrawingTest() : device_(SdlRenderDevice::CreateHeadless(kWidth, kHeight)) {
+    Input::Get().Reset();
+    render_ = &runtime_.GetOrAddSystem<RenderSystem>();
+    render_->SetDevice(device_.get());
+    canvas_ = &ui::CreateCanvas(runtime_);
+    // Sprites are plain white squares made on the device: tinted, they show where they land.
+    UISystem::Of(runtime_).SetSpriteResolver([this](const Sprite&, int) {
+      if (!white_) {
+        std::vector<std::uint8_t> rgba(16 * 16 * 4, 255);
+        white_ = device_->CreateTexture(16, 16, rgba.data());
+      }
+      return white_;
+    });
+  }
+  ~UIDrawingTest() override {
+    render_->SetDevice(nullptr);
+    Screen::Reset();
+  }
+
+  // An image covering a rectangle given in device pixels (top-left origin).
+  Image& ImageAt(Rect pixels, Color color, const char* sprite = "") {
+    const float units = 6.f;
+    Image& image = ui::CreateImage(*canvas_, "Image", sprite, {},
+                                   {pixels.width * units, pixels.height * units}, color);
+    UIRect& rect = *image.Object().Get<UIRect>();
+    rect.anchorMin = rect.anchorMax = {0.f, 1.f};
+    rect.pivot = {0.f, 1.f};
+    rect.SetAnchoredPosition({pixels.x * units, -pixels.y * units});
+    return image;
+  }
+
+  PixelImage Frame() {
+    runtime_.Step();
+    return device_->Capture();
+  }
+
+  static bool Near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f &&
+           std::abs(a.b - b.b) < 0.05f;
+  }
+  static int Count(const PixelImage& image, Rect area, Color color) {
+    int n = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.height); ++y) {
+      for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+        n += Near(image.At(x, y), color) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  Runtime runtime_;
+  std::unique_ptr<SdlRenderDevice> device_;
+  RenderSystem* render_ = nullptr;
+  SceneObject* canvas_ = nullptr;
+  std::shared_ptr<const Texture> white_;
+};
+
+TEST_F(UIDrawingTest, ImagesLandWhereTheirRectanglesAre) {
+  ImageAt({10, 20, 40, 30}, kRed);
+  const PixelImage frame = Frame();
+  EXPECT_TRUE(Near(frame.At(11, 21), kRed));
+  EXPECT_TRUE(Near(frame.At(48, 48), kRed));
+  EXPECT_FALSE(Near(frame.At(8, 21), kRed));
+  EXPECT_FALSE(Near(frame.At(11, 52), kRed));
+}
+
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  FillOrigin origin;
+  bool clockwise;
+  float amount;
+  bool sprite;
+  // Which quarters of the square are filled: top-left, top-right, bottom-left, bottom-right.
+  bool quarters[4];
+};
+
+class UIFillTest : public UIDrawingTest, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(UIFillTest, FillsTheRightPart) {
+  const FillCase& c = GetParam();
+  Image& image = ImageAt({100, 40, 80, 80}, kGreen, c.sprite ? "white" : "");
+  image.type = ImageType::Filled;
+  image.fillMethod = c.method;
+  image.fillOrigin = c.origin;
+  image.fillClockwise = c.clockwise;
+  image.SetFillAmount(c.amount);
+  const PixelImage frame = Frame();
+  const Rect quarters[4] = {
+      {104, 44, 32, 32}, {144, 44, 32, 32}, {104, 84, 32, 32}, {144, 84, 32, 32}};
+  for (int q = 0; q < 4; ++q) {
+    const int green = Count(frame, quarters[q], kGreen);
+    if (c.quarters[q]) {
+      EXPECT_GT(green, 32 * 32 * 95 / 100) << "quarter " << q;
+    } else {
+      EXPECT_LT(green, 32 * 32 * 5 / 100) << "quarter " << q;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, UIFillTest,
+                         testing::Values(FillCase{"horizontal_left",
+                                                  FillMethod::Horizontal,
+                                                  FillOrigin::Left,
+                                                  true,
+                                                  0.5f,
+                                                  true,
+                                                  {true, false, true, false}},
+                                         FillCase{"horizontal_right",
+                                                  FillMethod::Horizontal,
+                                                  FillOrigin::Right,
+                                                  true,
+                                                  0.5f,
+                                                  true,
+                                                  {false, true, false, true}},
+                                         FillCase{"vertical_bottom",
+                                                  FillMethod::Vertical,
+                                                  FillOrigin::Bottom,
+                                                  true,
+                                                  0.5f,
+                                                  false,
+                                                  {false, false, true, true}},
+                                         FillCase{"vertical_top",
+                                                  FillMethod::Vertical,
+                                                  FillOrigin::Top,
+                                                  true,
+                                                  0.5f,
+                                                  true,
+                                                  {true, true, false, false}},
+                                         FillCase{"radial_top_clockwise_flat",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Top,
+                                                  true,
+                                                  0.25f,
+                                                  false,
+                                                  {false, true, false, false}},
+                                         FillCase{"radial_top_clockwise_sprite",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Top,
+                                                  true,
+                                                  0.25f,
+                                                  true,
+                                                  {false, true, false, false}},
+                                         FillCase{"radial_top_counter_sprite",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Top,
+                                                  false,
+                                                  0.25f,
+                                                  true,
+                                                  {true, false, false, false}},
+                                         FillCase{"radial_bottom_three_quarters",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Bottom,
+                                                  true,
+                                                  0.75f,
+                                                  true,
+                                                  {true, true, true, false}},
+                                         FillCase{"radial_left_half_flat",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Left,
+                                                  true,
+                                                  0.5f,
+                                                  false,
+                                                  {true, true, false, false}},
+                                         FillCase{"empty",
+                                                  FillMethod::Radial360,
+                                                  FillOrigin::Bottom,
+                                                  true,
+                                                  0.f,
+                                                  true,
+                                                  {false, false, false, false}}),
+                         [](const testing::TestParamInfo<FillCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(UIDrawingTest, CanvasOrderAndMasksDecideWhatShows) {
+  ImageAt({0, 0, 100, 100}, kRed);
+  SceneObject& popup = ui::CreateCanvas(runtime_, "Popup", 3);
+  Image& over = ui::CreateImage(popup, "Over", "", {}, {1920.f, 1080.f}, kBlue);
+  // The popup's picture is clipped to a window in the middle of the screen.
+  SceneObject& window = ui::CreateRect(popup, "Window", {}, {600.f, 600.f});
+  window.Add<RectMask>();
+  over.Object().SetParent(&window, false);
+  const PixelImage frame = Frame();
+  EXPECT_TRUE(Near(frame.At(160, 90), kBlue));
+  EXPECT_TRUE(Near(frame.At(5, 5), kRed));       // outside the window the canvas below shows
+  EXPECT_FALSE(Near(frame.At(100, 90), kBlue));  // 60 px left of the centre: clipped
+}
+
+TEST_F(UIDrawingTest, EffectsHideTheirPicture) {
+  Image& a = ImageAt({0, 0, 100, 100}, kRed);
+  DissolveEffect& dissolve = a.Object().Add<DissolveEffect>();
+  Image& b = ImageAt({200, 0, 100, 100}, kGreen, "white");
+  TransitionEffect& transition = b.Object().Add<TransitionEffect>();
+  transition.style = TransitionStyle::Wipe;
+
+  dissolve.SetAmount(0.5f);
+  transition.SetAmount(0.5f);
+  PixelImage frame = Frame();
+  const int red = Count(frame, {0, 0, 100, 100}, kRed);
+  EXPECT_GT(red, 1500);  // broken up, partly gone
+  EXPECT_LT(red, 8500);
+  EXPECT_GT(Count(frame, {200, 0, 50, 100}, kGreen), 4900);  // the left half is uncovered
+  EXPECT_EQ(Count(frame, {252, 0, 48, 100}, kGreen), 0);
+
+  dissolve.SetAmount(1.f);
+  transition.SetAmount(0.f);
+  frame = Frame();
+  EXPECT_EQ(Count(frame, {0, 0, 100, 100}, kRed), 0);
+  EXPECT_EQ(Count(frame, {200, 0, 100, 100}, kGreen), 0);
+}
+
+TEST_F(UIDrawingTest, TextDrawsWithTheFont) {
+  FontLibrary& fonts = FontLibrary::Instance();
+  if (!fonts.Open()) GTEST_SKIP() << "no font on this machine: text is laid out only";
+  TextLabel& label =
+      ui::CreateText(*canvas_, "Title", "<color=red>炸弹</color> BOMB", {}, {1800.f, 400.f}, 200.f);
+  (void)label;
+  const PixelImage frame = Frame();
+  int red = 0, white = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      red += Near(frame.At(x, y), kRed) ? 1 : 0;
+      white += Near(frame.At(x, y), Color::White()) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(white, 50);
+  EXPECT_GT(fonts.CachedGlyphCount(), 5u);
+}
+
+TEST_F(UIDrawingTest, AScreenshotOfACanvasIsNotBlank) {
+  ImageAt({20, 20, 120, 60}, kRed);
+  Image& ring = ImageAt({180, 40, 100, 100}, kGreen, "white");
+  ring.type = ImageType::Filled;
+  ring.fillMethod = FillMethod::Radial360;
+  ring.SetFillAmount(0.6f);
+  runtime_.Step();
+  char pattern[] = "/tmp/cindervale-ui-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path file = std::filesystem::path(pattern) / "canvas.png";
+  ASSERT_TRUE(device_->SaveScreenshot(file.string()));
+  EXPECT_GT(std::filesystem::file_size(file), 100u);
+  const PixelImage frame = device_->Capture();
+  EXPECT_GT(Count(frame, {0, 0, kWidth, kHeight}, kRed), 6000);
+  EXPECT_GT(Count(frame, {0, 0, kWidth, kHeight}, kGreen), 4000);
+  std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
