@@ -15,7 +15,11 @@ class DissolveEffect : public Component {
   bool ignoreTimeScale = false;
 
   [[nodiscard]] float Amount() const { return amount_; }
-  void SetAmount(float amount) { amount_ = math::Clamp01(amount); }
+  // Writing the amount takes over from a running animation (which stops).
+  void SetAmount(float amount) {
+    amount_ = math::Clamp01(amount);
+    playing_ = false;
+  }
   [[nodiscard]] bool IsPlaying() const { return playing_; }
 
   // From the beginning (amount 0) to the end (1).

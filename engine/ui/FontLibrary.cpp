@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "assets/Assets.h"
 #include "core/Log.h"
 #include "render/RenderDevice.h"
-#include "ui/UIAssets.h"
 
 namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -44,7 +44,7 @@ std::vector<std::string> FontLibrary::SearchPaths() {
   if (const char* env = std::getenv("CINDERVALE_FONT"); env != nullptr && *env != '\0') {
     paths.emplace_back(env);
   }
-  const std::filesystem::path folder = std::filesystem::path(ui::AssetsFolder()) / "fonts";
+  const std::filesystem::path folder = std::filesystem::path(Assets::Get().Root()) / "fonts";
   std::error_code ec;
   if (std::filesystem::is_directory(folder, ec)) {
     std::vector<std::string> found;

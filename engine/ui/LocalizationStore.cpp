@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "assets/Assets.h"
 #include "core/Log.h"
-#include "ui/UIAssets.h"
 
 LocalizationStore& LocalizationStore::Instance() {
   static LocalizationStore store;
@@ -32,7 +32,7 @@ bool LocalizationStore::SetCurrentLanguage(const std::string& language) {
 void LocalizationStore::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
-  LoadFolder(ui::AssetsFolder() + "/strings");
+  LoadFolder(Assets::Get().PathOf("strings"));
 }
 
 bool LocalizationStore::LoadFolder(const std::string& folder) {

@@ -18,6 +18,26 @@ Color Multiply(Color a, Color b) {
 }
 }  // namespace
 
+TextLabel::TextLabel() = default;
+TextLabel::~TextLabel() = default;
+
+const TextLayoutResult& TextLabel::LayoutFor(const LayoutKey& key) {
+  if (layout_ != nullptr && layoutKey_ == key) return *layout_;
+  const std::vector<TextRun> runs =
+      key.richText ? RichText::Parse(key.text, key.color, key.fontSize)
+                   : std::vector<TextRun>{TextRun{key.text, key.color, key.fontSize, false}};
+  TextLayoutOptions options;
+  options.maxWidth = key.wordWrap ? key.box.x : 0.f;
+  options.lineSpacing = key.lineSpacing;
+  options.alignment = key.alignment;
+  options.box = key.box;
+  options.pixelsPerUnit = key.pixelsPerUnit;
+  layout_ = std::make_unique<TextLayoutResult>(
+      TextLayout::Layout(runs, options, FontLibrary::Instance()));
+  layoutKey_ = key;
+  return *layout_;
+}
+
 void TextLabel::SetText(std::string text) {
   if (!key_.empty()) {
     key_.clear();
@@ -76,16 +96,17 @@ void TextLabel::Draw(UIPainter& painter, const UINode& node) {
   if (text_.empty()) return;
   FontLibrary& fonts = painter.System().Fonts();
   const Rect box = node.local;
-  const std::vector<TextRun> runs =
-      richText ? RichText::Parse(text_, color, fontSize)
-               : std::vector<TextRun>{TextRun{text_, color, fontSize, false}};
-  TextLayoutOptions options;
-  options.maxWidth = wordWrap ? box.width : 0.f;
-  options.lineSpacing = lineSpacing;
-  options.alignment = alignment;
-  options.box = {box.width, box.height};
-  options.pixelsPerUnit = node.pixelsPerUnit;
-  const TextLayoutResult layout = TextLayout::Layout(runs, options, fonts);
+  const bool font = fonts.Open();
+  const TextLayoutResult& layout = LayoutFor({text_,
+                                              fontSize,
+                                              lineSpacing,
+                                              node.pixelsPerUnit,
+                                              {box.width, box.height},
+                                              alignment,
+                                              wordWrap,
+                                              richText,
+                                              font,
+                                              color});
   if (!fonts.HasFont()) return;  // laid out with fixed metrics only
 
   const float ppu = node.pixelsPerUnit > 0.f ? node.pixelsPerUnit : 1.f;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/ColorGradient.h"
 #include "ui/Graphic.h"
+
+struct TextLayoutResult;
 
 enum class TextAlignment {
   TopLeft,
@@ -27,6 +30,9 @@ enum class TextAlignment {
 // changes with it at once (the key's string may hold {0}, {1}... filled from the arguments).
 class TextLabel : public Graphic {
  public:
+  TextLabel();
+  ~TextLabel() override;
+
   float fontSize = 36.f;
   TextAlignment alignment = TextAlignment::Center;
   bool richText = true;
@@ -55,6 +61,20 @@ class TextLabel : public Graphic {
   void Draw(UIPainter& painter, const UINode& node) override;
 
  private:
+  // The last layout, kept while nothing it depends on changes (most labels change rarely).
+  struct LayoutKey {
+    std::string text;
+    float fontSize, lineSpacing, pixelsPerUnit;
+    Vec2 box;
+    TextAlignment alignment;
+    bool wordWrap, richText, font;
+    Color color;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  const TextLayoutResult& LayoutFor(const LayoutKey& key);
+
+  std::optional<LayoutKey> layoutKey_;
+  std::unique_ptr<TextLayoutResult> layout_;
   std::string text_;
   std::string key_;
   std::vector<std::string> arguments_;

@@ -65,3 +65,20 @@ TEST_F(EffectTest, TransitionShowsAndHidesFromTheirStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The target's photo: dissolve the old picture, then show the new one whole while the effect
+// would still be running.
+TEST_F(EffectTest, SettingTheAmountTakesOverFromAPlayingEffect) {
+  DissolveEffect& dissolve = ui::CreateRect(*canvas_, "Photo").Add<DissolveEffect>();
+  dissolve.duration = 1.f;
+  dissolve.Play();
+  Seconds(0.5);
+  dissolve.SetAmount(0.f);
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(dissolve.Amount(), 0.f);
+  EXPECT_FALSE(dissolve.IsPlaying());
+}
+
+}  // namespace
