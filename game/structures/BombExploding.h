@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Component.h"
@@ -56,6 +57,7 @@ class BombExploding : public Component {
   TimedSequence BombExplodingParticleFirework();
   TimedSequence ShakePositionReset(float shakeDuration);
 
-  // The bomb index read back from the object's name ("Bomb3" gives 3).
-  [[nodiscard]] int IndexFromName() const;
+  // The bomb index read back from the object's name as a 16-bit integer ("Bomb3" gives 3); none
+  // when the name holds no such number.
+  [[nodiscard]] std::optional<std::int16_t> IndexFromName() const;
 };
