@@ -1,0 +1,168 @@
+#include "nav/FieldCache.h"
+
+#include <algorithm>
+
+#include "nav/WalkableArea.h"
+
+FieldCache::FieldCache(const WalkableArea& area, int maxIdleFields, bool useWorker)
+    : area_(area), maxIdleFields_(std::max(0, maxIdleFields)), useWorker_(useWorker) {}
+
+FieldCache::~FieldCache() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  workAvailable_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+int FieldCache::FindOrCreate(Vec2 goal, bool& created) {
+  const int key = area_.CellRow(goal.y) * area_.Columns() + area_.CellColumn(goal.x);
+  if (const auto it = bySlotKey_.find(key); it != bySlotKey_.end()) {
+    created = false;
+    return it->second;
+  }
+  created = true;
+  int slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<int>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  s.key = key;
+  s.goal = goal;
+  s.users = 0;
+  s.lastUsed = step_;
+  bySlotKey_.emplace(key, slot);
+  return slot;
+}
+
+int FieldCache::Acquire(Vec2 goal) {
+  bool created = false;
+  const int slot = FindOrCreate(goal, created);
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  ++s.users;
+  s.lastUsed = step_;
+  if (created) {
+    s.building = true;
+    s.dueStep = step_ + 2;
+    pending_.push_back(slot);
+    if (useWorker_) {
+      StartWorker();
+      {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({slot, goal});
+      }
+      workAvailable_.notify_one();
+    } else {
+      std::lock_guard lock(mutex_);
+      finished_[slot] = std::make_unique<NavigationField>(NavigationField::Build(area_, goal));
+    }
+    EvictIdleBeyondLimit();
+  }
+  return slot;
+}
+
+void FieldCache::Release(int slot) {
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (s.users > 0) --s.users;
+  s.lastUsed = step_;
+  if (s.users == 0) EvictIdleBeyondLimit();
+}
+
+void FieldCache::Prepare(Vec2 goal) {
+  bool created = false;
+  const int slot = FindOrCreate(goal, created);
+  Slot& s = slots_[static_cast<std::size_t>(slot)];
+  if (created) {
+    s.ready = std::make_unique<NavigationField>(NavigationField::Build(area_, goal));
+    EvictIdleBeyondLimit();
+  }
+}
+
+void FieldCache::BeginStep() {
+  ++step_;
+  if (pending_.empty()) return;
+  std::size_t kept = 0;
+  for (const int slot : pending_) {
+    Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.dueStep <= step_) {
+      s.ready = WaitForResult(slot);
+      s.building = false;
+    } else {
+      pending_[kept++] = slot;
+    }
+  }
+  pending_.resize(kept);
+  EvictIdleBeyondLimit();
+}
+
+std::unique_ptr<NavigationField> FieldCache::WaitForResult(int slot) {
+  std::unique_lock lock(mutex_);
+  workDone_.wait(lock, [&] { return finished_.count(slot) != 0; });
+  auto node = finished_.extract(slot);
+  return std::move(node.mapped());
+}
+
+void FieldCache::EvictIdleBeyondLimit() {
+  // Fields nobody walks towards stay around for the next walker, up to the limit; beyond it the
+  // longest unused go first.
+  auto isIdle = [&](int slot) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    return s.users == 0 && !s.building;
+  };
+  int idleCount = 0;
+  for (const auto& entry : bySlotKey_) idleCount += isIdle(entry.second) ? 1 : 0;
+  if (idleCount <= maxIdleFields_) return;
+  std::vector<int> idle;
+  for (const auto& entry : bySlotKey_) {
+    if (isIdle(entry.second)) idle.push_back(entry.second);
+  }
+  std::sort(idle.begin(), idle.end(), [&](int a, int b) {
+    const Slot& sa = slots_[static_cast<std::size_t>(a)];
+    const Slot& sb = slots_[static_cast<std::size_t>(b)];
+    return sa.lastUsed != sb.lastUsed ? sa.lastUsed < sb.lastUsed : a < b;
+  });
+  const std::size_t excess = idle.size() - static_cast<std::size_t>(maxIdleFields_);
+  for (std::size_t k = 0; k < excess; ++k) {
+    Slot& s = slots_[static_cast<std::size_t>(idle[k])];
+    bySlotKey_.erase(s.key);
+    s = Slot{};
+    freeSlots_.push_back(idle[k]);
+  }
+}
+
+std::size_t FieldCache::MemoryBytes() const {
+  std::size_t bytes = 0;
+  for (const Slot& s : slots_) {
+    if (s.ready) bytes += s.ready->MemoryBytes();
+  }
+  return bytes;
+}
+
+void FieldCache::StartWorker() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void FieldCache::WorkerLoop() {
+  for (;;) {
+    Job job{};
+    {
+      std::unique_lock lock(mutex_);
+      workAvailable_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    auto field = std::make_unique<NavigationField>(NavigationField::Build(area_, job.goal));
+    {
+      std::lock_guard lock(mutex_);
+      finished_[job.slot] = std::move(field);
+    }
+    workDone_.notify_all();
+  }
+}
