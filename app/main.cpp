@@ -19,6 +19,7 @@
 #include "platform/PausableClock.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
+#include "scenes/Autoplay.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
   }
   if (cl.seed) Random::Seed(*cl.seed);
   if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
+  if (cl.autoplay) {
+    AutoplayOptions autoplay;
+    autoplay.level = cl.level;
+    autoplay.seed = cl.seed.value_or(1);
+    return RunAutoplay(autoplay, std::cout, std::cerr);
+  }
 
   return cl.headless ? RunHeadless(cl) : RunWindowed(cl);
 }

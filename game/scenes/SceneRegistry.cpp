@@ -1,8 +1,60 @@
 #include "scenes/SceneRegistry.h"
 
+#include "core/Log.h"
 #include "core/Runtime.h"
+#include "level/DataError.h"
+#include "scenes/FrontEndPlaceholders.h"
+#include "scenes/KeyboardPlayInput.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelSceneBuilder.h"
+#include "scenes/SceneListFile.h"
 
-// The scenes are added here as they are assembled; until then the game starts on an empty world.
-void RegisterScenes(Runtime& /*runtime*/) {}
+namespace {
+
+void AddKeyboard(Runtime& runtime, const LevelFile& /*level*/) {
+  runtime.CreateObject("KeyboardPlay").Add<KeyboardPlayInput>();
+}
+
+}  // namespace
+
+void RegisterScenes(Runtime& runtime) {
+  try {
+    RegisterScenes(runtime, SceneListFile::Load(), LevelSceneHooks{AddKeyboard, {}});
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+  }
+}
+
+void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelSceneHooks& hooks) {
+  for (std::size_t i = 0; i < list.scenes.size(); ++i) {
+    const SceneListEntry& entry = list.scenes[i];
+    SceneDefinition scene;
+    scene.name = entry.name;
+    if (i == 0) {
+      scene.build = BuildMainMenuPlaceholder;
+    } else if (i == 1) {
+      scene.build = BuildStoryPlaceholder;
+    } else if (i == 2) {
+      scene.build = BuildLoadingPlaceholder;
+    } else {
+      const std::string file = entry.levelFile;
+      scene.build = [file, hooks](Runtime& rt) {
+        // The whole file is read and checked before the first object is made.
+        LevelFile level;
+        try {
+          level = LevelFile::Load(file);
+          if (hooks.adjust) hooks.adjust(level);
+        } catch (const DataError& e) {
+          Log::Error(e.what());
+          return;
+        }
+        LevelSceneBuilder::Build(rt, level, [&](Runtime& r) {
+          if (hooks.addInput) hooks.addInput(r, level);
+        });
+      };
+    }
+    runtime.Scenes().Add(std::move(scene));
+  }
+}
 
 void RegisterGallery(Runtime& /*runtime*/) {}

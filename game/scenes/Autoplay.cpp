@@ -1,0 +1,127 @@
+#include "scenes/Autoplay.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "core/Random.h"
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+#include "level/DataError.h"
+#include "level/InLevelController.h"
+#include "scenes/AutoplayBot.h"
+#include "scenes/LevelFile.h"
+#include "scenes/SceneListFile.h"
+#include "scenes/SceneRegistry.h"
+
+namespace {
+
+// Hears the level's outcome; a key of its own so that it leaves the events as it found them.
+class OutcomeListener {
+ public:
+  OutcomeListener() {
+    InLevelController::OnGameWin.Subscribe(this, [this] { Decide(true); });
+    InLevelController::OnGameLose.Subscribe(this, [this] { Decide(false); });
+  }
+  OutcomeListener(const OutcomeListener&) = delete;
+  OutcomeListener& operator=(const OutcomeListener&) = delete;
+  ~OutcomeListener() {
+    InLevelController::OnGameWin.Unsubscribe(this);
+    InLevelController::OnGameLose.Unsubscribe(this);
+  }
+
+  [[nodiscard]] bool Decided() const { return decided_; }
+  [[nodiscard]] bool Won() const { return won_; }
+
+ private:
+  void Decide(bool won) {
+    if (decided_) return;
+    decided_ = true;
+    won_ = won;
+  }
+  bool decided_ = false;
+  bool won_ = false;
+};
+
+}  // namespace
+
+AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
+  AutoplayResult result;
+  result.level = options.level;
+
+  // Everything is read and checked before the run starts, so a bad file is reported as such.
+  SceneListFile list;
+  LevelFile level;
+  try {
+    list = SceneListFile::Load(options.sceneList);
+    if (options.level < 3 || options.level >= static_cast<int>(list.scenes.size())) {
+      result.error = "there is no level with build index " + std::to_string(options.level) +
+                     " (levels are 3 to " + std::to_string(list.scenes.size() - 1) + ")";
+      return result;
+    }
+    level = LevelFile::Load(list.scenes[static_cast<std::size_t>(options.level)].levelFile);
+  } catch (const DataError& e) {
+    result.error = e.what();
+    return result;
+  }
+  if (options.levelDataOverride) level.levelData = *options.levelDataOverride;
+
+  Random::ClearScript();
+  Random::Seed(options.seed);
+  OutcomeListener outcome;
+  Runtime runtime;
+  LevelSceneHooks hooks;
+  hooks.addInput = [seed = options.seed](Runtime& rt, const LevelFile&) {
+    rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
+  };
+  if (options.levelDataOverride) {
+    hooks.adjust = [rules = *options.levelDataOverride](LevelFile& l) { l.levelData = rules; };
+  }
+  RegisterScenes(runtime, list, hooks);
+  runtime.LoadScene(options.level);
+  runtime.Step();  // the scene is built at the end of this frame
+
+  const double frame = 1.0 / std::max(1, options.frameRate);
+  const double limit =
+      options.maxSeconds.value_or(static_cast<double>(level.levelData.countdownTime) + 30.0);
+  const double start = runtime.GameTimeExact();
+  while (!outcome.Decided() && runtime.GameTimeExact() - start < limit) {
+    runtime.Step(frame);
+  }
+
+  result.seconds = runtime.GameTimeExact() - start;
+  if (SceneObject* main = runtime.Find("MainController")) {
+    if (auto* controller = main->Get<InLevelController>()) {
+      result.killed = controller->killedNumber;
+      result.money = controller->money;
+    }
+  }
+  if (SceneObject* botObject = runtime.Find("AutoplayBot")) {
+    if (auto* bot = botObject->Get<AutoplayBot>()) result.bombsPlanted = bot->BombsPlanted();
+  }
+  result.finished = outcome.Decided();
+  result.won = outcome.Won();
+  if (!result.finished) {
+    result.error = "the level had no outcome after " + std::to_string(static_cast<int>(limit)) +
+                   " seconds of play";
+  }
+  return result;
+}
+
+std::string ResultLine(const AutoplayResult& result) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
+  return std::string("result: ") + (result.won ? "WIN" : "LOSE") +
+         " level=" + std::to_string(result.level) + " time=" + seconds +
+         " killed=" + std::to_string(result.killed) + " money=" + std::to_string(result.money);
+}
+
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  const AutoplayResult result = PlayAutoplay(options);
+  if (!result.error.empty() && !result.finished && result.seconds == 0.0) {
+    err << "cindervale: " << result.error << "\n";
+    return 1;
+  }
+  if (!result.finished) err << "cindervale: " << result.error << "\n";
+  out << ResultLine(result) << "\n";
+  return 0;
+}

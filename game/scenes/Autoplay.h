@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "level/LevelDataSheet.h"
+
+// `cindervale --headless --autoplay --level B --seed S --data-dir DIR`: the bot plays the level
+// at build index B on the virtual clock, as fast as the machine goes, until the level is won or
+// lost.
+struct AutoplayOptions {
+  int level = 3;
+  std::uint64_t seed = 1;
+  // Frames per second of game time; the game asks for 60.
+  int frameRate = 60;
+  // A run that has not ended after this much game time is reported as unfinished. Without a
+  // value: the level's countdown plus time for every time potion the player owns.
+  std::optional<double> maxSeconds;
+  std::string sceneList = "scenes.json";
+  // Rules to play instead of the level file's (tests: a short countdown, a strict kill limit).
+  std::optional<LevelDataSheet> levelDataOverride;
+};
+
+struct AutoplayResult {
+  bool finished = false;  // the level was won or lost
+  bool won = false;
+  int level = -1;
+  double seconds = 0.0;  // game time from the level's first frame to the outcome
+  int killed = 0;
+  int money = 0;
+  int bombsPlanted = 0;
+  std::string error;  // why the level could not be played; empty when it was
+};
+
+// Plays the level and reports how it went. The engine's random source is seeded with the
+// options' seed first, so the same options play the same game.
+AutoplayResult PlayAutoplay(const AutoplayOptions& options);
+
+// "result: WIN level=3 time=41.25 killed=2 money=350"
+std::string ResultLine(const AutoplayResult& result);
+
+// Plays and prints the result line to `out` (or the error to `err`). Returns the exit status:
+// 0 when the level was played to its end, 1 when it could not be played.
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,284 @@
+#include "scenes/AutoplayBot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+#include "level/InLevelController.h"
+#include "nav/NavigationSystem.h"
+#include "physics/Collider2D.h"
+#include "player/SpyPlayer.h"
+#include "scenes/KeyboardPlayInput.h"
+#include "structures/BuildingHealth.h"
+#include "ui/InGameUIManager.h"
+
+namespace {
+
+// A target the spy has not come 0.5 units closer to within this time is given up for another.
+constexpr double kStuckSeconds = 4.0;
+// After the bomb has gone off, the bot waits this much before it counts on what it did.
+constexpr double kAfterBlastSeconds = 1.0;
+// Frames the bot waits for the plant button to come back on after choosing a bomb.
+constexpr int kPlantButtonFrames = 5;
+
+const BombData& DataOf(const EntityManagerSheet& sheet, int index) {
+  switch (index) {
+    case 0:
+      return sheet.Bomb0Data();
+    case 1:
+      return sheet.Bomb1Data();
+    case 2:
+      return sheet.Bomb2Data();
+    case 3:
+      return sheet.Bomb3Data();
+    case 4:
+      return sheet.Bomb4Data();
+    case 5:
+      return sheet.Bomb5Data();
+    default:
+      return sheet.Bomb6Data();
+  }
+}
+
+// Seconds from launch to the blast of bomb `index`: the fuse its sequence reads, at least the
+// two audible seconds of the long-fused kinds.
+float FuseOf(const EntityManagerSheet& sheet, int index) {
+  switch (index) {
+    case 0:
+      return sheet.Bomb0ExplodeTime;
+    case 1:
+      return std::max(2.f, sheet.Bomb1ExplodeTime);
+    case 2:
+      return sheet.Bomb2ExplodeTime;
+    case 3:
+      return sheet.Bomb3ExplodeTime;
+    case 4:
+      return sheet.Bomb4ExplodeTime;
+    case 5:
+      return std::max(2.f, sheet.Bomb6ExplodeTime);
+    default:
+      return std::max(2.f, sheet.Bomb7ExplodeTime);
+  }
+}
+
+}  // namespace
+
+void AutoplayBot::Awake() {
+  rng_ = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
+  FindScene();
+}
+
+void AutoplayBot::OnEnable() {
+  SpyPlayer::OnEnablePlantButton.Subscribe(this, &AutoplayBot::OnEnablePlantButton);
+  InLevelController::OnPlantBombSuccessful.Subscribe(this, &AutoplayBot::OnPlantBombSuccessful);
+}
+
+void AutoplayBot::OnDisable() {
+  SpyPlayer::OnEnablePlantButton.Unsubscribe(this, &AutoplayBot::OnEnablePlantButton);
+  InLevelController::OnPlantBombSuccessful.Unsubscribe(this, &AutoplayBot::OnPlantBombSuccessful);
+}
+
+void AutoplayBot::OnEnablePlantButton(bool usable) {
+  plantUsable_ = usable;
+}
+
+void AutoplayBot::OnPlantBombSuccessful(float deployTime) {
+  plantStarted_ = true;
+  plantTime_ = deployTime;
+}
+
+std::uint32_t AutoplayBot::NextRandom() {
+  // splitmix64: small, fast and the same on every platform.
+  std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+void AutoplayBot::FindScene() {
+  Runtime& rt = GetRuntime();
+  if (!spy_.Alive()) {
+    if (SceneObject* spy = rt.Find("PlayerSpy")) {
+      if (auto* player = spy->Get<SpyPlayer>()) spy_ = player->HandleAs<SpyPlayer>();
+    }
+  }
+  if (!controller_.Alive()) {
+    if (SceneObject* main = rt.Find("MainController")) {
+      if (auto* c = main->Get<InLevelController>()) controller_ = c->HandleAs<InLevelController>();
+    }
+  }
+  if (!interface_.Alive()) {
+    if (SceneObject* canvas = rt.Find("Canvas")) {
+      if (auto* ui = canvas->Get<InGameUIManager>()) interface_ = ui->HandleAs<InGameUIManager>();
+    }
+  }
+}
+
+int AutoplayBot::PendingDamage(const BuildingHealth& building) const {
+  int sum = 0;
+  for (const Pending& p : pending_) {
+    if (p.building.Get() == &building) sum += p.damage;
+  }
+  return sum;
+}
+
+bool AutoplayBot::Doomed(const BuildingHealth& building) const {
+  return building.isDead || building.hpNow - PendingDamage(building) <= 0;
+}
+
+BuildingHealth* AutoplayBot::ChooseTarget(Vec2 from) {
+  InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return nullptr;
+  const double now = GetRuntime().GameTimeExact();
+  BuildingHealth* best = nullptr;
+  BuildingHealth* fallback = nullptr;  // an avoided building, when nothing else is left
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Ref<SceneObject>& entry : controller->attractiveObjective) {
+    SceneObject* o = entry.Get();
+    BuildingHealth* b = o != nullptr ? o->Get<BuildingHealth>() : nullptr;
+    if (b == nullptr || Doomed(*b)) continue;
+    if (const auto avoid = avoidUntil_.find(b); avoid != avoidUntil_.end() && now < avoid->second) {
+      if (fallback == nullptr) fallback = b;
+      continue;
+    }
+    // A little noise from the bot's own generator settles near-ties without favouring the order
+    // of the level file.
+    const float noise = static_cast<float>(NextRandom() % 1000u) * 0.0005f;
+    const float d = Vec2::Distance(from, o->GetTransform().Position()) + noise;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = b;
+    }
+  }
+  return best != nullptr ? best : fallback;
+}
+
+int AutoplayBot::ChooseBomb(const BuildingHealth& building) const {
+  const InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return -1;
+  const int needed = building.hpNow - PendingDamage(building);
+  int finisher = -1;  // the cheapest bomb that brings the building down on its own
+  int strongest = -1;
+  for (int i = 0; i <= 6; ++i) {
+    const int price = InLevelController::PriceOf(i);
+    if (price > controller->money) continue;
+    const int damage = DataOf(controller->entityData, i).damageToBuilding();
+    if (damage >= needed &&
+        (finisher < 0 || price < InLevelController::PriceOf(finisher) ||
+         (price == InLevelController::PriceOf(finisher) &&
+          damage > DataOf(controller->entityData, finisher).damageToBuilding()))) {
+      finisher = i;
+    }
+    if (strongest < 0 || damage > DataOf(controller->entityData, strongest).damageToBuilding()) {
+      strongest = i;
+    }
+  }
+  return finisher >= 0 ? finisher : strongest;
+}
+
+Vec2 AutoplayBot::SteerTowards(Vec2 from, const BuildingHealth& building) {
+  auto* nav = GetRuntime().GetSystem<NavigationSystem>();
+  const Vec2 centre = building.GetTransform().Position();
+  if (nav == nullptr || !nav->HasArea()) return (centre - from).Normalized();
+  const WalkableArea& area = nav->Area();
+  auto& field = fields_[&building];
+  if (!field) {
+    field = std::make_unique<NavigationField>(
+        NavigationField::Build(area, area.NearestWalkable(centre)));
+  }
+  const Vec2 goal = field->Goal();
+  if (area.SegmentClear(from, goal)) return (goal - from).Normalized();
+  Vec2 dir = field->Direction(from);
+  if (dir.LengthSquared() < 0.25f) dir = field->DirectionOfNearestCell(from);
+  return dir.Normalized();
+}
+
+void AutoplayBot::Update() {
+  FindScene();
+  SpyPlayer* spy = spy_.Get();
+  InLevelController* controller = controller_.Get();
+  if (spy == nullptr || controller == nullptr) return;
+  Runtime& rt = GetRuntime();
+  const double now = rt.GameTimeExact();
+  std::erase_if(pending_,
+                [now](const Pending& p) { return !p.building.Alive() || now >= p.until; });
+
+  Vec2 dir{};
+  const Vec2 at = spy->GetTransform().Position();
+  if (controller->isGameEnding) {
+    spy->OnJoystickMove(dir);
+    return;
+  }
+
+  switch (state_) {
+    case State::Planting:
+      // The interface locks the joystick while a bomb is planted; the bot keeps still as well.
+      if (now >= lockedUntil_) state_ = State::Walking;
+      break;
+
+    case State::Chosen: {
+      // The bomb was chosen: closing the panel switched the plant button off until the spy looks
+      // for a building again, so the bot presses it once it is back on.
+      BuildingHealth* on = plantingOn_.Get();
+      if (on == nullptr || Doomed(*on) || ++chosenFrames_ > kPlantButtonFrames) {
+        state_ = State::Walking;
+        break;
+      }
+      if (!plantUsable_) break;
+      plantStarted_ = false;
+      if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+      if (plantStarted_) {
+        ++planted_;
+        const int damage = DataOf(controller->entityData, chosenBomb_).damageToBuilding();
+        pending_.push_back(
+            {on->HandleAs<BuildingHealth>(), damage,
+             now + plantTime_ + FuseOf(controller->entityData, chosenBomb_) + kAfterBlastSeconds});
+        lockedUntil_ = now + plantTime_;
+        state_ = State::Planting;
+      } else {
+        state_ = State::Walking;  // refused (the money ran short): think again
+      }
+      break;
+    }
+
+    case State::Walking: {
+      // A building in reach that still needs a bomb: plant there.
+      Collider2D* nearby = SpyPlayer::nearbyStructure();
+      BuildingHealth* reachable =
+          nearby != nullptr ? nearby->Object().Get<BuildingHealth>() : nullptr;
+      if (reachable != nullptr && !Doomed(*reachable) && plantUsable_) {
+        const int bomb = ChooseBomb(*reachable);
+        if (bomb >= 0) {
+          if (controller->bombIndex != bomb) KeyboardPlayInput::Choose(*controller, bomb);
+          chosenBomb_ = bomb;
+          plantingOn_ = reachable->HandleAs<BuildingHealth>();
+          chosenFrames_ = 0;
+          state_ = State::Chosen;
+          break;
+        }
+      }
+      BuildingHealth* target = target_.Get();
+      if (target == nullptr || Doomed(*target)) {
+        target = ChooseTarget(at);
+        target_ = target != nullptr ? target->HandleAs<BuildingHealth>() : Ref<BuildingHealth>();
+        lastProgressTime_ = now;
+        bestDistance_ = std::numeric_limits<float>::max();
+      }
+      if (target == nullptr) break;  // everything is down or doomed: wait for the blasts
+      const float distance = Vec2::Distance(at, target->GetTransform().Position());
+      if (distance < bestDistance_ - 0.5f) {
+        bestDistance_ = distance;
+        lastProgressTime_ = now;
+      } else if (now - lastProgressTime_ > kStuckSeconds) {
+        // Stuck in a corner: try another building for a while.
+        avoidUntil_[target] = now + 2.0 * kStuckSeconds;
+        target_ = {};
+        break;
+      }
+      dir = SteerTowards(at, *target);
+      break;
+    }
+  }
+  spy->OnJoystickMove(dir);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Ref.h"
+#include "nav/NavigationField.h"
+
+class SpyPlayer;
+class InLevelController;
+class InGameUIManager;
+class BuildingHealth;
+class Collider2D;
+
+// Plays a level the way a player would, with nothing but a player's controls: each frame it
+// reports a joystick direction to the spy, it presses the bomb panel's buttons to choose a bomb
+// and the plant button to plant it. It walks the spy along the streets (a navigation field over
+// the level's walkable area) to the nearest building that still stands and is not already
+// doomed by the bombs on it, and there plants the bomb that finishes the building most cheaply,
+// or the strongest it can pay for.
+//
+// Its few choices of its own (which of two equally near buildings, where to go when stuck) come
+// from a generator seeded with `seed`, apart from the engine's random source, so the bot never
+// changes what the game itself draws: the same seed plays the same game.
+class AutoplayBot : public Component {
+ public:
+  std::uint64_t seed = 1;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // What the bot has done so far (for tests and the result line).
+  [[nodiscard]] int BombsPlanted() const { return planted_; }
+
+ private:
+  enum class State { Walking, Chosen, Planting };
+  struct Pending {
+    Ref<BuildingHealth> building;
+    int damage;
+    double until;  // game time by which the bomb has gone off (or was defused)
+  };
+
+  void FindScene();
+  void OnEnablePlantButton(bool usable);
+  void OnPlantBombSuccessful(float deployTime);
+  [[nodiscard]] int PendingDamage(const BuildingHealth& building) const;
+  [[nodiscard]] bool Doomed(const BuildingHealth& building) const;
+  [[nodiscard]] BuildingHealth* ChooseTarget(Vec2 from);
+  // The bomb index to plant on `building` with the money there is; -1 when none.
+  [[nodiscard]] int ChooseBomb(const BuildingHealth& building) const;
+  [[nodiscard]] Vec2 SteerTowards(Vec2 from, const BuildingHealth& building);
+  [[nodiscard]] std::uint32_t NextRandom();
+
+  Ref<SpyPlayer> spy_;
+  Ref<InLevelController> controller_;
+  Ref<InGameUIManager> interface_;
+  Ref<BuildingHealth> target_;
+  State state_ = State::Walking;
+  int chosenBomb_ = -1;
+  int chosenFrames_ = 0;
+  std::map<const BuildingHealth*, double> avoidUntil_;
+  Ref<BuildingHealth> plantingOn_;
+  bool plantUsable_ = false;
+  bool plantStarted_ = false;
+  float plantTime_ = 0.f;
+  double lockedUntil_ = 0.0;
+  std::vector<Pending> pending_;
+  std::map<const BuildingHealth*, std::unique_ptr<NavigationField>> fields_;
+  std::uint64_t rng_ = 0;
+  // Progress check: a spy that has not come closer for a while gives up on its target.
+  double lastProgressTime_ = 0.0;
+  float bestDistance_ = 0.f;
+  int planted_ = 0;
+};

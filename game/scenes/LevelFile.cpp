@@ -1,0 +1,345 @@
+#include "scenes/LevelFile.h"
+
+#include <array>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
+
+#include "assets/Assets.h"
+#include "level/DataError.h"
+#include "level/DataSheetLoader.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 10> kKinds = {
+    "Supermarket", "Shop",         "PoliceStation", "Bookshop", "Park",
+    "Hospital",    "HighBuilding", "SignalTower",   "Library",  "Factory"};
+
+// Larger maps than this are a typing mistake, not a level: the walking grid would not fit a phone.
+constexpr float kLargestMapSide = 400.f;
+
+std::string Shown(const json& value) {
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::string Found(const json& value) {
+  return "found " + std::string(value.type_name()) + " " + Shown(value);
+}
+
+// Reads one file: every message starts with the file's name and the place in it.
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
+    throw DataError(file_ + ", " + place + ": " + what);
+  }
+
+  [[nodiscard]] std::string Where(const std::string& place) const {
+    return file_ + ", \"" + place + "\"";
+  }
+
+  const json& Require(const json& object, const std::string& key, const std::string& place) const {
+    const auto it = object.find(key);
+    if (it == object.end()) Fail(place, "missing \"" + key + "\"");
+    return *it;
+  }
+
+  void OnlyKeys(const json& object, std::initializer_list<std::string_view> keys,
+                const std::string& place) const {
+    for (const auto& [key, value] : object.items()) {
+      bool known = false;
+      for (std::string_view k : keys) known = known || k == key;
+      if (!known) {
+        std::string list;
+        for (std::string_view k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+        Fail(place + "." + key, "not a field here (expected one of: " + list + ")");
+      }
+    }
+  }
+
+  const json& Object(const json& value, const std::string& place) const {
+    if (!value.is_object()) Fail(place, "expected an object, " + Found(value));
+    return value;
+  }
+
+  const json& Array(const json& value, const std::string& place) const {
+    if (!value.is_array()) Fail(place, "expected a list, " + Found(value));
+    return value;
+  }
+
+  std::string Text(const json& value, const std::string& place) const {
+    if (!value.is_string() || value.get<std::string>().empty()) {
+      Fail(place, "expected a non-empty text, " + Found(value));
+    }
+    return value.get<std::string>();
+  }
+
+  float Number(const json& value, const std::string& place) const {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+      Fail(place, "expected a number, " + Found(value));
+    }
+    return value.get<float>();
+  }
+
+  float Positive(const json& value, const std::string& place) const {
+    const float v = Number(value, place);
+    if (!(v > 0.f)) Fail(place, "expected a number above 0, " + Found(value));
+    return v;
+  }
+
+  int PositiveInt(const json& value, const std::string& place) const {
+    if (!value.is_number_integer() || value.get<long long>() <= 0 ||
+        value.get<long long>() > 2147483647LL) {
+      Fail(place, "expected a whole number above 0, " + Found(value));
+    }
+    return static_cast<int>(value.get<long long>());
+  }
+
+  Vec2 Pair(const json& value, const std::string& place, const char* shape) const {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
+        !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>())) {
+      Fail(place, std::string("expected two numbers ") + shape + ", " + Found(value));
+    }
+    return {value[0].get<float>(), value[1].get<float>()};
+  }
+
+  Vec2 Point(const json& value, const std::string& place, Vec2 mapSize) const {
+    const Vec2 p = Pair(value, place, "[x, y]");
+    if (p.x < 0.f || p.y < 0.f || p.x > mapSize.x || p.y > mapSize.y) {
+      Fail(place, "the point " + Shown(value) + " lies outside the map (0..." +
+                      Shown(json(mapSize.x)) + ", 0..." + Shown(json(mapSize.y)) + ")");
+    }
+    return p;
+  }
+
+  Vec2 Size(const json& value, const std::string& place) const {
+    const Vec2 s = Pair(value, place, "[width, height]");
+    if (!(s.x > 0.f) || !(s.y > 0.f)) {
+      Fail(place, "expected a width and a height above 0, " + Found(value));
+    }
+    return s;
+  }
+
+  // A rectangle given by its centre and size must lie on the map.
+  void InsideMap(Vec2 centre, Vec2 size, Vec2 mapSize, const std::string& place) const {
+    const Rect r = Rect::FromCenter(centre, size);
+    if (r.x < 0.f || r.y < 0.f || r.x + r.width > mapSize.x || r.y + r.height > mapSize.y) {
+      Fail(place, "the footprint reaches past the edge of the map");
+    }
+  }
+
+ private:
+  std::string file_;
+};
+
+// "line 3, column 14" of a byte offset, for JSON syntax errors.
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool IsKind(const std::string& kind) {
+  for (std::string_view k : kKinds) {
+    if (k == kind) return true;
+  }
+  return false;
+}
+
+std::string KindList() {
+  std::string list;
+  for (std::string_view k : kKinds) list += (list.empty() ? "" : ", ") + std::string(k);
+  return list;
+}
+
+BuildingSpecial ReadSpecial(const Reader& r, const json& value, const std::string& place) {
+  const std::string s = r.Text(value, place);
+  if (s == "none") return BuildingSpecial::None;
+  if (s == "HighBuilding") return BuildingSpecial::HighBuilding;
+  if (s == "Hospital") return BuildingSpecial::Hospital;
+  r.Fail(place, "expected \"HighBuilding\", \"Hospital\" or \"none\", found \"" + s + "\"");
+}
+
+}  // namespace
+
+BuildingSpecial DefaultSpecialOf(const std::string& kind) {
+  if (kind == "HighBuilding") return BuildingSpecial::HighBuilding;
+  if (kind == "Hospital") return BuildingSpecial::Hospital;
+  return BuildingSpecial::None;
+}
+
+LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
+  const Reader r(file);
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    r.Fail(LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "not valid JSON");
+  }
+  r.Object(root, "the top level");
+  r.OnlyKeys(root,
+             {"name", "levelData", "entityData", "crowdData", "map", "spyStart", "buildings",
+              "watchers", "obstacles", "plantations", "spawnPoints", "tutorial"},
+             "level");
+
+  LevelFile level;
+  level.file = file;
+  level.name = r.Text(r.Require(root, "name", "level"), "name");
+
+  level.levelData = LoadLevelDataSheet(r.Require(root, "levelData", "level"), r.Where("levelData"));
+  if (level.levelData.countdownTime <= 0) {
+    r.Fail("levelData.countdownTime", "a level needs a time limit above 0 seconds");
+  }
+  if (const auto it = root.find("entityData"); it != root.end()) {
+    level.entityData = LoadEntityManagerSheet(*it, r.Where("entityData"));
+  }
+  level.crowdData = LoadCrowdDataSheet(r.Require(root, "crowdData", "level"), r.Where("crowdData"));
+  for (const auto& [field, value] :
+       {std::pair{"normalCrowdFullHP", level.crowdData.normalCrowdFullHP},
+        std::pair{"policeFullHP", level.crowdData.policeFullHP},
+        std::pair{"ptuFullHP", level.crowdData.ptuFullHP}}) {
+    if (value <= 0) {
+      r.Fail(std::string("crowdData.") + field, "people need full hit points above 0");
+    }
+  }
+
+  const json& map = r.Object(r.Require(root, "map", "level"), "map");
+  r.OnlyKeys(map, {"width", "height", "ground"}, "map");
+  level.mapSize = {r.Positive(r.Require(map, "width", "map"), "map.width"),
+                   r.Positive(r.Require(map, "height", "map"), "map.height")};
+  if (level.mapSize.x > kLargestMapSide || level.mapSize.y > kLargestMapSide) {
+    r.Fail("map", "a map side may be at most 400 units");
+  }
+  level.ground = map.contains("ground") ? Sprite(r.Text(map["ground"], "map.ground"))
+                                        : Sprite("ground/asphalt");
+
+  const json& buildings = r.Array(r.Require(root, "buildings", "level"), "buildings");
+  if (buildings.empty()) r.Fail("buildings", "a level needs at least one building to destroy");
+  std::set<std::string> names;
+  int weighted = 0;
+  for (std::size_t i = 0; i < buildings.size(); ++i) {
+    const std::string place = "buildings[" + std::to_string(i) + "]";
+    const json& b = r.Object(buildings[i], place);
+    r.OnlyKeys(b, {"name", "kind", "position", "size", "hp", "special"}, place);
+    LevelBuilding building;
+    building.name = r.Text(r.Require(b, "name", place), place + ".name");
+    if (building.name.find('/') != std::string::npos) {
+      r.Fail(place + ".name", "a building's name may not hold \"/\"");
+    }
+    if (!names.insert(building.name).second) {
+      r.Fail(place + ".name", "\"" + building.name + "\" is the name of an earlier building");
+    }
+    building.kind = r.Text(r.Require(b, "kind", place), place + ".kind");
+    if (!IsKind(building.kind)) {
+      r.Fail(place + ".kind",
+             "expected one of " + KindList() + ", found \"" + building.kind + "\"");
+    }
+    building.position =
+        r.Point(r.Require(b, "position", place), place + ".position", level.mapSize);
+    building.size = r.Size(r.Require(b, "size", place), place + ".size");
+    r.InsideMap(building.position, building.size, level.mapSize, place);
+    building.hp = r.PositiveInt(r.Require(b, "hp", place), place + ".hp");
+    building.special = b.contains("special") ? ReadSpecial(r, b["special"], place + ".special")
+                                             : DefaultSpecialOf(building.kind);
+    if (level.entityData.GetBuildingValue(building.kind).value_or(0) > 0) ++weighted;
+    level.buildings.push_back(std::move(building));
+  }
+  // People choose where to walk by the kinds' weights; with none above 0 nobody could move.
+  if (weighted == 0) {
+    r.Fail("buildings", "no building has a kind with an attraction weight above 0");
+  }
+
+  if (const auto it = root.find("watchers"); it != root.end()) {
+    const json& list = r.Array(*it, "watchers");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string place = "watchers[" + std::to_string(i) + "]";
+      const json& w = r.Object(list[i], place);
+      r.OnlyKeys(w, {"position", "radius"}, place);
+      level.watchers.push_back(
+          {r.Point(r.Require(w, "position", place), place + ".position", level.mapSize),
+           r.Positive(r.Require(w, "radius", place), place + ".radius")});
+    }
+  }
+
+  if (const auto it = root.find("obstacles"); it != root.end()) {
+    const json& list = r.Array(*it, "obstacles");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string place = "obstacles[" + std::to_string(i) + "]";
+      const json& o = r.Object(list[i], place);
+      r.OnlyKeys(o, {"layer", "position", "size"}, place);
+      LevelObstacle obstacle;
+      const json& layer = r.Require(o, "layer", place);
+      if (!layer.is_number_integer() || (layer.get<int>() != 17 && layer.get<int>() != 19)) {
+        r.Fail(place + ".layer", "expected 17 (walls) or 19 (trees and vans), " + Found(layer));
+      }
+      obstacle.layer = layer.get<int>();
+      obstacle.position =
+          r.Point(r.Require(o, "position", place), place + ".position", level.mapSize);
+      obstacle.size = r.Size(r.Require(o, "size", place), place + ".size");
+      r.InsideMap(obstacle.position, obstacle.size, level.mapSize, place);
+      level.obstacles.push_back(obstacle);
+    }
+  }
+
+  if (const auto it = root.find("plantations"); it != root.end()) {
+    const json& list = r.Array(*it, "plantations");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string place = "plantations[" + std::to_string(i) + "]";
+      const json& p = r.Object(list[i], place);
+      r.OnlyKeys(p, {"position", "size"}, place);
+      LevelPlantation plantation;
+      plantation.position =
+          r.Point(r.Require(p, "position", place), place + ".position", level.mapSize);
+      plantation.size = r.Size(r.Require(p, "size", place), place + ".size");
+      r.InsideMap(plantation.position, plantation.size, level.mapSize, place);
+      level.plantations.push_back(plantation);
+    }
+  }
+
+  const json& spawns = r.Array(r.Require(root, "spawnPoints", "level"), "spawnPoints");
+  if (spawns.empty()) r.Fail("spawnPoints", "onlookers need at least one point to walk in from");
+  for (std::size_t i = 0; i < spawns.size(); ++i) {
+    level.spawnPoints.push_back(
+        r.Point(spawns[i], "spawnPoints[" + std::to_string(i) + "]", level.mapSize));
+  }
+
+  level.spyStart = r.Point(r.Require(root, "spyStart", "level"), "spyStart", level.mapSize);
+  for (const LevelBuilding& b : level.buildings) {
+    const Rect f = b.Footprint();
+    if (level.spyStart.x > f.x && level.spyStart.x < f.x + f.width && level.spyStart.y > f.y &&
+        level.spyStart.y < f.y + f.height) {
+      r.Fail("spyStart", "the spy would start inside the building \"" + b.name + "\"");
+    }
+  }
+
+  if (const auto it = root.find("tutorial"); it != root.end()) {
+    const json& list = r.Array(*it, "tutorial");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      level.tutorialSteps.push_back(r.Text(list[i], "tutorial[" + std::to_string(i) + "]"));
+    }
+  }
+  return level;
+}
+
+LevelFile LevelFile::Load(const std::string& relativePath) {
+  Assets& assets = Assets::Get();
+  if (!assets.Exists(relativePath)) {
+    throw DataError(relativePath + ": the level file does not exist in " + assets.Root());
+  }
+  const std::optional<std::string> text = assets.ReadText(relativePath);
+  if (!text) throw DataError(relativePath + ": the level file cannot be read");
+  return Parse(*text, relativePath);
+}

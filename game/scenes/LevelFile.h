@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "level/CrowdDataSheet.h"
+#include "level/EntityManagerSheet.h"
+#include "level/LevelDataSheet.h"
+#include "render/Sprite.h"
+
+// What a building does beyond its hit points: the ruin of a high building drives people away, a
+// living hospital brings the dead back. A building gets its kind's own behaviour unless the file
+// says otherwise.
+enum class BuildingSpecial { None, HighBuilding, Hospital };
+
+struct LevelBuilding {
+  std::string name;  // unique in the level: the spy finds "Scene/Objectives/<name>/SmokeParticle"
+  std::string kind;  // one of the ten building kinds; becomes the building's tag
+  Vec2 position;     // centre of the footprint, world units
+  Vec2 size;         // footprint; also the trigger area that people walk into
+  int hp = 0;
+  BuildingSpecial special = BuildingSpecial::None;
+
+  [[nodiscard]] Rect Footprint() const { return Rect::FromCenter(position, size); }
+};
+
+// A police watch post: sees the spy inside its area, in plain view and close.
+struct LevelWatcher {
+  Vec2 position;
+  float radius = 0.f;
+};
+
+// Something solid in the streets that blocks walking and sight: 17 walls and fences, 19 trees and
+// parked vans.
+struct LevelObstacle {
+  int layer = 17;
+  Vec2 position;
+  Vec2 size;
+};
+
+// Tall crops the spy can hide in; see-through while the spy stands inside.
+struct LevelPlantation {
+  Vec2 position;
+  Vec2 size;
+};
+
+// One level as its data file describes it: the rules, the map and everything placed on it. A file
+// is read whole and checked before anything is built from it, so a bad file never half-loads.
+struct LevelFile {
+  std::string file;  // where it was read from, for messages
+  std::string name;
+  LevelDataSheet levelData;
+  EntityManagerSheet entityData;
+  CrowdDataSheet crowdData;
+  Vec2 mapSize;
+  Sprite ground;
+  std::vector<LevelBuilding> buildings;
+  std::vector<LevelWatcher> watchers;
+  std::vector<LevelObstacle> obstacles;
+  std::vector<LevelPlantation> plantations;
+  std::vector<Vec2> spawnPoints;
+  Vec2 spyStart;
+  // The tutorial's steps, kept as data until the tutorial itself plays them.
+  std::vector<std::string> tutorialSteps;
+
+  [[nodiscard]] Rect Map() const { return {0.f, 0.f, mapSize.x, mapSize.y}; }
+
+  // Parses the text of a level file. Throws DataError naming `file`, the place in it and what
+  // was expected.
+  static LevelFile Parse(const std::string& text, const std::string& file);
+  // Reads and parses a level file under the assets folder ("levels/level1.json").
+  static LevelFile Load(const std::string& relativePath);
+};
+
+// The building kind's special behaviour when the file names none.
+BuildingSpecial DefaultSpecialOf(const std::string& kind);

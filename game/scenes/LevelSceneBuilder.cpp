@@ -1,0 +1,322 @@
+#include "scenes/LevelSceneBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/SoundPlayer.h"
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+#include "level/InLevelController.h"
+#include "nav/NavigationSystem.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PhysicsWorld2D.h"
+#include "player/RayTest.h"
+#include "player/SpyPlayer.h"
+#include "player/TouchController.h"
+#include "render/AnimationController.h"
+#include "render/Animator.h"
+#include "render/Camera.h"
+#include "render/ParticleEffect.h"
+#include "render/SpriteRenderer.h"
+#include "scenes/LevelLayers.h"
+#include "scenes/LevelTemplates.h"
+#include "scenes/StreetConfinement.h"
+#include "structures/BuildingHealth.h"
+#include "structures/HighBuildingSpecial.h"
+#include "structures/HospitalSpecial.h"
+#include "structures/PlantationFade.h"
+#include "ui/Canvas.h"
+#include "ui/InGameUIManager.h"
+#include "ui/TextLabel.h"
+#include "ui/UIRect.h"
+
+namespace {
+
+// Drawing order of the city, back to front (people, bombs and effects draw above, see
+// LevelTemplates).
+namespace Order {
+constexpr int kGround = -100;
+constexpr int kWatchArea = -90;
+constexpr int kProps = 5;
+constexpr int kBuilding = 10;
+constexpr int kLight = 11;
+constexpr int kSpy = 25;
+constexpr int kSmoke = 45;
+constexpr int kBuildingBar = 52;
+constexpr int kScreenEffect = 90;
+}  // namespace Order
+
+constexpr float kCameraDepth = -10.f;
+constexpr float kCameraHalfHeight = 5.f;
+
+SoundPlayer& Player(Runtime& rt, SceneObject& parent, const char* name, const char* clip) {
+  SceneObject& o = rt.CreateObject(name, &parent);
+  return o.Add<SoundPlayer>(SoundClip(clip));
+}
+
+SpriteRenderer& Picture(SceneObject& o, const Sprite& sprite, Vec2 size, int order) {
+  auto& s = o.Add<SpriteRenderer>(sprite);
+  s.size = size;
+  s.sortingOrder = order;
+  return s;
+}
+
+SceneObject& BuildCamera(Runtime& rt, const LevelFile& level) {
+  SceneObject& rig = rt.CreateObject("CameraRig");
+  rig.GetTransform().SetPosition(level.spyStart);
+  SceneObject& cameraObject = rt.CreateObject("MainCamera", &rig);
+  cameraObject.SetTag("MainCamera");
+  cameraObject.GetTransform().SetZ(kCameraDepth);
+  auto& camera = cameraObject.Add<Camera>();
+  camera.orthographicSize = kCameraHalfHeight;
+  camera.backgroundColor = Color::FromBytes(60, 66, 78);
+  camera.cullingMask = LayerMask::Everything().Without(LevelLayers::kMinimap).Value();
+  // The two full-screen clouds ride on the camera so they cover the view wherever it is.
+  const Vec2 screen{kCameraHalfHeight * 2.f * 2.4f, kCameraHalfHeight * 2.f * 1.2f};
+  for (const char* name : {"ToxicSmoke", "HealingSmoke"}) {
+    SceneObject& cloud = rt.CreateObject(name, &cameraObject);
+    Picture(cloud, Sprite(std::string(name) == "ToxicSmoke" ? "effects/toxic" : "effects/healing"),
+            screen, Order::kScreenEffect);
+    cloud.SetActive(false);
+  }
+  return rig;
+}
+
+SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuilding& b,
+                           const LevelTemplates& templates) {
+  SceneObject& o = rt.CreateObject(b.name, &objectives);
+  o.SetTag(b.kind);
+  o.SetLayer(LevelLayers::kBuildings);
+  o.GetTransform().SetPosition(b.position);
+  auto& area = o.Add<BoxCollider2D>(b.size);
+  area.SetTrigger(true);
+  area.SetStatic(true);
+  Picture(o, BuildingSprite(b.kind), b.size, Order::kBuilding);
+
+  // The hit-point bar over the roof. The building shrinks it to nothing and back to its resting
+  // scale (0.4, 0.2) each time it hides it, so its pieces are drawn at five times that size.
+  SceneObject& bar = rt.CreateObject("HPbar", &o);
+  bar.GetTransform().SetLocalPosition({0.f, b.size.y * 0.5f + 0.3f});
+  bar.GetTransform().SetLocalScale({0.4f, 0.2f});
+  Picture(bar, Sprite("ui/hpbar_back"), {5.f, 1.2f}, Order::kBuildingBar);
+  SceneObject& filler = rt.CreateObject("HPbarFiller", &bar);
+  filler.GetTransform().SetLocalPosition({-2.4f, 0.f});
+  auto& fill = Picture(filler, Sprite("ui/hpbar_fill"), {4.8f, 0.8f}, Order::kBuildingBar + 1);
+  fill.pivot = {0.f, 0.5f};  // empties towards its left end
+  SceneObject& text = rt.CreateObject("HPtext", &bar);
+  text.Add<UIRect>().SetSize({200.f, 40.f});
+  auto& label = text.Add<TextLabel>();
+  label.fontSize = 24.f;
+  label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
+
+  SceneObject& light = rt.CreateObject("Light", &o);
+  auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, Order::kLight);
+  glow.blend = BlendMode::Additive;
+  glow.color = {1.f, 1.f, 1.f, 0.35f};  // a hint of lit windows, not a floodlight
+
+  SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
+  icon.SetLayer(LevelLayers::kMinimap);
+  Picture(icon, Sprite("icons/minimap"), b.size, Order::kBuilding).color = MinimapColour(b.kind);
+
+  SceneObject& smokeObject = rt.CreateObject("SmokeParticle", &o);
+  auto& smoke = smokeObject.Add<ParticleEffect>();
+  smoke.sprite = "particles/smoke";
+  smoke.loop = true;
+  smoke.playOnAwake = false;
+  smoke.rateOverTime = 14.f;
+  smoke.shapeRadius = std::min(b.size.x, b.size.y) / 3.f;
+  smoke.startLifetime = {1.f, 1.6f};
+  smoke.startSpeed = {0.3f, 0.9f};
+  smoke.startSize = {0.4f, 0.9f};
+  smoke.endSizeFactor = 1.8f;
+  smoke.startColor = Color::FromBytes(235, 235, 240, 230);
+  smoke.sortingOrder = Order::kSmoke;
+
+  auto& health = o.Add<BuildingHealth>();
+  health.hp = b.hp;
+  health.destroySound = "sounds/building_crash";
+  health.bombImage = templates.bombIcon;
+  health.crowdEnterExitAnim = templates.enterExitAnimation;
+  if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
+  if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();
+  return o;
+}
+
+void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
+  SceneObject& ground = rt.CreateObject("Ground", &scene);
+  ground.GetTransform().SetPosition(level.Map().Center());
+  Picture(ground, level.ground, level.mapSize, Order::kGround);
+
+  SceneObject& obstacles = rt.CreateObject("Obstacles", &scene);
+  for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
+    const LevelObstacle& ob = level.obstacles[i];
+    const bool wall = ob.layer == LevelLayers::kWalls;
+    SceneObject& o = rt.CreateObject((wall ? "Wall" : "Blocker") + std::to_string(i), &obstacles);
+    o.SetLayer(ob.layer);
+    o.GetTransform().SetPosition(ob.position);
+    o.Add<BoxCollider2D>(ob.size).SetStatic(true);
+    const float aspect = std::max(ob.size.x, ob.size.y) / std::min(ob.size.x, ob.size.y);
+    const Sprite look =
+        wall ? Sprite("props/fence") : (aspect < 1.4f ? Sprite("props/tree") : Sprite("props/van"));
+    auto& s = Picture(o, look, ob.size, Order::kProps);
+    // The long pictures are drawn lying along x; a footprint taller than wide turns them.
+    if (ob.size.y > ob.size.x && !(look == Sprite("props/tree"))) {
+      s.size = {ob.size.y, ob.size.x};
+      o.GetTransform().SetRotation(90.f);
+    }
+  }
+
+  SceneObject& plantations = rt.CreateObject("Plantations", &scene);
+  for (std::size_t i = 0; i < level.plantations.size(); ++i) {
+    const LevelPlantation& p = level.plantations[i];
+    SceneObject& o = rt.CreateObject("Plantation" + std::to_string(i), &plantations);
+    o.SetLayer(LevelLayers::kPlantations);
+    o.GetTransform().SetPosition(p.position);
+    auto& area = o.Add<BoxCollider2D>(p.size);
+    area.SetTrigger(true);
+    area.SetStatic(true);
+    Picture(o, Sprite("props/plantation"), p.size, Order::kSpy + 1);
+    auto& fade = o.Add<PlantationFade>();
+    fade.normalSprite = "props/plantation";
+    fade.fadedSprite = "props/plantation_faded";
+  }
+
+  SceneObject& watchers = rt.CreateObject("Watchers", &scene);
+  for (std::size_t i = 0; i < level.watchers.size(); ++i) {
+    const LevelWatcher& w = level.watchers[i];
+    SceneObject& o = rt.CreateObject("Watcher" + std::to_string(i), &watchers);
+    o.SetLayer(LevelLayers::kWatchers);
+    o.GetTransform().SetPosition(w.position);
+    auto& area = o.Add<CircleCollider2D>(w.radius);
+    area.SetTrigger(true);
+    area.SetStatic(true);
+    Picture(o, Sprite("props/watch_area"), {w.radius * 2.f, w.radius * 2.f}, Order::kWatchArea);
+    SceneObject& post = rt.CreateObject("Post", &o);
+    Picture(post, Sprite("props/watchpost"), {0.7f, 0.7f}, Order::kProps);
+    o.Add<RayTest>();
+  }
+}
+
+SceneObject& BuildSpy(Runtime& rt, const LevelFile& level) {
+  SceneObject& spy = rt.CreateObject("PlayerSpy");
+  spy.SetLayer(LevelLayers::kSpy);
+  spy.GetTransform().SetPosition(level.spyStart);
+  spy.Add<CircleCollider2D>(0.25f);
+  // The picture first: the spy turns and animates its first child.
+  SceneObject& picture = rt.CreateObject("Picture", &spy);
+  picture.SetLayer(LevelLayers::kSpy);
+  Picture(picture, Sprite("people/spy"), {0.6f, 0.6f}, Order::kSpy);
+  picture.Add<Animator>(AnimationController::WalkCycle(
+      {Sprite("people/spy")}, {Sprite("people/spy_step"), Sprite("people/spy")}, 6.f));
+  SceneObject& icon = rt.CreateObject("MinimapIcon", &spy);
+  icon.SetLayer(LevelLayers::kMinimap);
+  Picture(icon, Sprite("icons/minimap_spy"), {1.2f, 1.2f}, Order::kSpy);
+  spy.Add<StreetConfinement>();
+  spy.Add<SpyPlayer>();
+  return spy;
+}
+
+SceneObject& BuildCanvas(Runtime& rt) {
+  SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.SetLayer(LevelLayers::kUI);
+  canvas.Add<Canvas>();
+  canvas.Add<UIRect>();
+  // The in-level interface's buttons and counters come with the interface itself; for now the
+  // canvas holds what the level's rules look up: the plant button's events, the countdown, and
+  // the panel that building information opens in.
+  SceneObject& deploying = rt.CreateObject("DeployingBombs", &canvas);
+  deploying.SetLayer(LevelLayers::kUI);
+  deploying.Add<UIRect>().Stretch();
+  canvas.Add<InGameUIManager>();
+  return canvas;
+}
+
+}  // namespace
+
+WalkableAreaDef LevelSceneBuilder::WalkableAreaOf(const LevelFile& level,
+                                                  const std::vector<std::uint32_t>& buildingIds) {
+  WalkableAreaDef def;
+  def.map = level.Map();
+  for (std::size_t i = 0; i < level.buildings.size(); ++i) {
+    def.obstacles.push_back(
+        {level.buildings[i].Footprint(), i < buildingIds.size() ? buildingIds[i] : 0u});
+  }
+  for (const LevelObstacle& ob : level.obstacles) {
+    def.obstacles.push_back({Rect::FromCenter(ob.position, ob.size), 0u});
+  }
+  return def;
+}
+
+void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
+                              const std::function<void(Runtime&)>& addInput) {
+  const LevelTemplates templates = LevelTemplates::Make(level.crowdData, level.entityData);
+  rt.GetOrAddSystem<PhysicsWorld2D>().SetLayerCollisionMatrix(LevelLayers::CollisionMatrix());
+
+  // The controller first: every other component of the level finds it when it wakes.
+  SceneObject& main = rt.CreateObject("MainController");
+  auto& controller = main.Add<InLevelController>();
+  SceneObject& rig = BuildCamera(rt, level);
+
+  SceneObject& scene = rt.CreateObject("Scene");
+  BuildCity(rt, scene, level);
+  SceneObject& objectives = rt.CreateObject("Objectives", &scene);
+  std::vector<std::uint32_t> buildingIds;
+  for (const LevelBuilding& b : level.buildings) {
+    SceneObject& building = BuildBuilding(rt, objectives, b, templates);
+    controller.attractiveObjective.push_back(building.Handle());
+    buildingIds.push_back(static_cast<std::uint32_t>(building.InstanceId()));
+  }
+
+  // The streets people walk: set before anyone joins the crowd. Walkers head for buildings, so
+  // their fields are made now rather than in the first seconds of play.
+  auto& nav = rt.GetOrAddSystem<NavigationSystem>();
+  nav.SetArea(WalkableAreaOf(level, buildingIds));
+  for (const LevelBuilding& b : level.buildings) nav.Crowd().PrepareDestination(b.position);
+
+  if (addInput) addInput(rt);
+  SceneObject& spy = BuildSpy(rt, level);
+
+  SceneObject& crowds = rt.CreateObject("Crowds");
+  SceneObject& bombs = rt.CreateObject("Bombs");
+  SceneObject& hpBars = rt.CreateObject("HPBars");
+  SceneObject& bubbles = rt.CreateObject("SpeechBubbles");
+  SceneObject& death = rt.CreateObject("DeathPlayer");
+  death.Add<SoundPlayer>(SoundClip("sounds/death"));
+  rt.CreateObject("TouchController").Add<TouchController>();
+  BuildCanvas(rt);
+
+  SceneObject* camera = rig.Find("MainCamera");
+  controller.mainCam = camera->Handle();
+  controller.mainCamParent = rig.Handle();
+  controller.playerSpy = spy.Handle();
+  controller.crowdsTemplate = templates.civilian;
+  controller.crowdEquippedTemplate = templates.ptu;
+  controller.targetCrowdTemplate = templates.target;
+  controller.policeTemplate = templates.police;
+  controller.crowdBackground = crowds.Handle();
+  controller.bombs = templates.bombs;
+  controller.setBombBackground = bombs.Handle();
+  controller.crowdsMask = LevelLayers::kCrowdsMask;
+  controller.cashPlayer = Player(rt, main, "CashPlayer", "sounds/cash").HandleAs<SoundPlayer>();
+  controller.cashErrorPlayer =
+      Player(rt, main, "CashErrorPlayer", "sounds/cash_error").HandleAs<SoundPlayer>();
+  controller.fusingPlayer = Player(rt, main, "FusingPlayer", "sounds/fuse").HandleAs<SoundPlayer>();
+  controller.c4BeepPlayer =
+      Player(rt, main, "C4BeepPlayer", "sounds/c4_beep").HandleAs<SoundPlayer>();
+  controller.oneShotPlayer = Player(rt, main, "OneShotPlayer", "").HandleAs<SoundPlayer>();
+  controller.sirenPlayer = Player(rt, main, "SirenPlayer", "").HandleAs<SoundPlayer>();
+  controller.toxicSmoke = camera->Find("ToxicSmoke")->Handle();
+  controller.healingSmoke = camera->Find("HealingSmoke")->Handle();
+  controller.hpBarParent = hpBars.Handle();
+  controller.hpBarTemplate = templates.hpBar;
+  controller.speechBubbleParent = bubbles.Handle();
+  controller.speechBubbleTemplate = templates.speechBubble;
+  controller.levelData = level.levelData;
+  controller.entityData = level.entityData;
+  controller.bombImages = templates.bombImages;
+  controller.bombRadiusVisualiser = templates.rangeFlash;
+  controller.randomSpawnPoints = level.spawnPoints;
+  controller.policeSounds = {"sounds/police_shout0", "sounds/police_shout1"};
+  controller.policeSiren = "sounds/siren";
+}
