@@ -68,7 +68,8 @@ void BuildingHealth::Update() {
   std::erase_if(currentCrowdsInside, [](const Ref<Collider2D>& c) { return !c.Alive(); });
   ReArrangeBombImages();
   if (TextLabel* label = hpValueDisplayer.Get()) {
-    label->SetText(std::to_string(hpNow) + "/" + std::to_string(hp));
+    std::string text = std::to_string(hpNow) + "/" + std::to_string(hp);
+    if (label->Text() != text) label->SetText(std::move(text));
   }
   if (hpNow <= 0 && !isDead && !deadonce) {
     hpNow = 0;
