@@ -46,6 +46,15 @@ TEST(TriggerArea, AWalkerMovedByTransformEntersOnceAndLeavesOnce) {
   EXPECT_EQ(heard, expected);
 }
 
+TEST(TriggerArea, ADisabledComponentStillHearsItsObjectsTriggerArea) {
+  BuildingAndWalker s;
+  s.building.Object().Get<physics_test::TriggerLog>()->SetEnabled(false);
+  s.StepInside();
+  s.walker.Object().GetTransform().SetPosition({-3.f, 0.f});
+  s.Step();
+  EXPECT_EQ(s.TakeLog(), (Log{"building exit walker", "walker exit building"}));
+}
+
 TEST(TriggerArea, WhichPairsTouch) {
   struct Case {
     const char* what;
