@@ -51,9 +51,11 @@ class IndividualCrowd : public Component {
  protected:
   // Full hit points of this kind (the heal cap).
   [[nodiscard]] virtual std::int32_t FullHP() const { return crowdData.normalCrowdFullHP; }
-  // Shared by every kind: fill from the level controller, the death effects after the wait.
+  // The path agent, the shared death sound and the level controller, as every kind takes them.
   void TakeCommonReferences();
-  void ShowHPBar();
+  // A fresh bar for the hit points now: every hurt or heal shows one of its own.
+  void ShowHPBar(int timeToDestroy);
+  // What every kind does once its death wait is over: sound, effect, shrink, gone.
   void DeathEffects();
   // The skin children: all but the last `nonSkinChildren` children.
   void PickRandomSkin(std::size_t nonSkinChildren);
