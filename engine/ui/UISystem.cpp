@@ -7,6 +7,7 @@
 #include "core/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "render/CameraView.h"
 #include "render/RenderDevice.h"
 #include "render/RenderSystem.h"
 #include "render/Sprite.h"
@@ -136,7 +137,7 @@ void UISystem::LayoutLayer(Canvas& canvas) {
   Placement p;
   p.matrix = p.hitMatrix = UIMatrix::FromTRS(rt.Position(), rt.Rotation(), rt.LossyScale());
   if (&root == &canvas) {
-    Visit(canvas.Object(), p, canvas, ppu, true);
+    Visit(canvas.Object(), p, &canvas, ppu, true, true, nodes_);
     return;
   }
   // A nested canvas: its place comes from the chain of objects down from its root canvas.
@@ -154,7 +155,7 @@ void UISystem::LayoutLayer(Canvas& canvas) {
       p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
-  Visit(canvas.Object(), p, canvas, ppu, true);
+  Visit(canvas.Object(), p, &canvas, ppu, true, false, nodes_);
 }
 
 UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent) {
@@ -173,14 +174,13 @@ UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent
   return p;
 }
 
-void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas& layer,
-                     float pixelsPerUnit, bool isLayerRoot) {
+void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer,
+                     float pixelsPerUnit, bool isLayerRoot, bool placed, std::vector<UINode>& out) {
   if (!object.ActiveSelf() || object.IsDestroying()) return;
   if (!isLayerRoot) {
     if (auto* nested = object.Get<Canvas>(); nested != nullptr && nested->Enabled()) return;
   }
-  // The root canvas's placement is already its world placement.
-  const bool placed = isLayerRoot && &layer.RootCanvas() == &layer;
+  // A placed root's placement already holds its own transform.
   Placement p = placed ? parent : Place(object, parent);
   UIRect* rect = object.Get<UIRect>();
   if (auto* slider = object.Get<Slider>()) slider->UpdateVisuals();
@@ -188,21 +188,23 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas& layer
     UINode node;
     node.object = &object;
     node.rect = rect;
-    node.canvas = &layer;
+    node.canvas = layer;
     node.matrix = p.matrix;
     node.hitMatrix = p.hitMatrix;
     node.local = rect->GetRect();
     node.clip = p.clip;
     node.tint = p.tint;
-    node.pixelsPerUnit = pixelsPerUnit;
-    nodes_.push_back(node);
+    node.pixelsPerUnit = layer != nullptr ? pixelsPerUnit : p.matrix.AxisScale().y;
+    out.push_back(node);
     if (auto* mask = object.Get<RectMask>(); mask != nullptr && mask->Enabled()) {
       const Rect b = Bounds(p.hitMatrix, node.local);
       p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
   const auto children = object.Children();
-  for (const auto& child : children) Visit(*child, p, layer, pixelsPerUnit, false);
+  for (const auto& child : children) {
+    Visit(*child, p, layer, pixelsPerUnit, false, false, out);
+  }
 }
 
 UISystem::Hit UISystem::HitTest(Vec2 uiPoint) {
@@ -298,8 +300,12 @@ void UISystem::SceneUnloaded() {
 
 void UISystem::Draw(RenderDevice& device) {
   Layout();
-  UIPainter painter(device, *this, ScreenSize());
-  for (const UINode& node : nodes_) {
+  DrawNodes(device, ScreenSize(), nodes_);
+}
+
+void UISystem::DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes) {
+  UIPainter painter(device, *this, outputSize);
+  for (const UINode& node : nodes) {
     for (const auto& c : node.object->Components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (g == nullptr || !g->Enabled()) continue;
@@ -308,6 +314,24 @@ void UISystem::Draw(RenderDevice& device) {
     }
   }
   device.SetClip(std::nullopt);
+}
+
+void UISystem::DrawInWorld(SceneObject& root, float unitsPerWorldUnit, RenderDevice& device,
+                           const CameraView& view) {
+  const Vec2 output = device.OutputSize();
+  // World to the output's pixels, with y turned up as the painter expects.
+  const Vec2 o = view.WorldToPixel({0.f, 0.f});
+  const Vec2 x = view.WorldToPixel({1.f, 0.f}) - o;
+  const Vec2 y = view.WorldToPixel({0.f, 1.f}) - o;
+  const UIMatrix worldToOutput{x.x, -x.y, y.x, -y.y, o.x, output.y - o.y};
+  const Transform& t = root.GetTransform();
+  Placement p;
+  p.matrix = worldToOutput * UIMatrix::FromTRS(t.Position(), t.Rotation(), t.LossyScale()) *
+             UIMatrix::Scaling({1.f / unitsPerWorldUnit, 1.f / unitsPerWorldUnit});
+  p.hitMatrix = p.matrix;
+  std::vector<UINode> nodes;
+  Visit(root, p, nullptr, 1.f, true, true, nodes);
+  DrawNodes(device, output, nodes);
 }
 
 std::shared_ptr<const Texture> UISystem::ResolveSprite(const Sprite& sprite, int pixelSize) {

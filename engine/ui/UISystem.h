@@ -18,6 +18,7 @@ class Selectable;
 class FontLibrary;
 class Canvas;
 class Sprite;
+struct CameraView;
 
 // Turns a sprite into a texture for about `pixelSize` pixels on its longer side. The default is
 // the asset cache (Assets::GetTexture); tests may draw with their own pictures.
@@ -57,6 +58,10 @@ class UISystem : public EngineSystem {
   void SceneUnloaded() override;
   // Draws every canvas over what the device shows now.
   void Draw(RenderDevice& device);
+  // Draws the UI tree of `root` in the world as one camera sees it (WorldCanvas does this):
+  // local values are canvas units, `unitsPerWorldUnit` of them to a world unit.
+  void DrawInWorld(SceneObject& root, float unitsPerWorldUnit, RenderDevice& device,
+                   const CameraView& view);
 
   // Layout of all canvases in drawing order (done by AfterUpdate and Draw; tests may call it).
   void Layout();
@@ -96,8 +101,9 @@ class UISystem : public EngineSystem {
     Color tint = Color::White();
   };
   static Placement Place(SceneObject& object, const Placement& parent);
-  void Visit(SceneObject& object, const Placement& parent, Canvas& layer, float pixelsPerUnit,
-             bool isLayerRoot);
+  void Visit(SceneObject& object, const Placement& parent, Canvas* layer, float pixelsPerUnit,
+             bool isLayerRoot, bool placed, std::vector<UINode>& out);
+  void DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes);
 
   Runtime& runtime_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the render overlay holds it weakly

@@ -6,6 +6,7 @@
 #include "core/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "render/Camera.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "ui/DissolveEffect.h"
@@ -17,6 +18,7 @@
 #include "ui/UIFactory.h"
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
+#include "ui/WorldCanvas.h"
 
 namespace {
 
@@ -276,6 +278,32 @@ TEST_F(UIDrawingTest, AScreenshotOfACanvasIsNotBlank) {
   EXPECT_GT(Count(frame, {0, 0, kWidth, kHeight}, kRed), 6000);
   EXPECT_GT(Count(frame, {0, 0, kWidth, kHeight}, kGreen), 4000);
   std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+
+namespace {
+
+// A label over a building: drawn by the camera where the building is, not on the screen canvas.
+TEST_F(UIDrawingTest, AWorldCanvasDrawsWhereItsObjectIsInTheWorld) {
+  SceneObject& cameraObject = runtime_.CreateObject("Main Camera");
+  Camera& camera = cameraObject.Add<Camera>();
+  camera.orthographicSize = 5.f;  // 18 pixels per world unit on 320 x 180
+  camera.backgroundColor = Color::Black();
+
+  SceneObject& sign = runtime_.CreateObject("HPtext");
+  sign.GetTransform().SetPosition({4.f, 2.f});
+  sign.Add<UIRect>().sizeDelta = {200.f, 100.f};  // 2 x 1 world units
+  sign.Add<WorldCanvas>();
+  Image& plate = ui::CreateImage(sign, "Plate", "", {}, {200.f, 100.f}, kGreen);
+  (void)plate;
+  const PixelImage frame = Frame();
+  // World (4, 2) is pixel (160 + 72, 90 - 36); the plate spans 36 x 18 pixels around it.
+  EXPECT_TRUE(Near(frame.At(232, 54), kGreen));
+  EXPECT_TRUE(Near(frame.At(232 + 16, 54 + 8), kGreen));
+  EXPECT_FALSE(Near(frame.At(232 + 20, 54), kGreen));
+  EXPECT_FALSE(Near(frame.At(232, 54 + 11), kGreen));
+  EXPECT_EQ(Count(frame, {0, 0, kWidth, kHeight}, kGreen), 36 * 18);
 }
 
 }  // namespace
