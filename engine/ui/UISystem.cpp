@@ -7,6 +7,7 @@
 #include "core/Runtime.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
+#include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/RenderDevice.h"
 #include "render/RenderSystem.h"
@@ -88,6 +89,10 @@ void UISystem::SetScreenSize(Vec2 pixels) {
 
 Vec2 UISystem::ToUI(Vec2 devicePoint) {
   return {devicePoint.x, Screen::Size().y - devicePoint.y};
+}
+
+Vec2 UISystem::WorldToUI(const Camera& camera, Vec2 world) {
+  return ToUI(camera.WorldToScreenPoint(world));
 }
 
 Vec2 UISystem::ToDevice(Vec2 uiPoint) {

@@ -18,6 +18,7 @@ class Selectable;
 class FontLibrary;
 class Canvas;
 class Sprite;
+class Camera;
 struct CameraView;
 
 // Turns a sprite into a texture for about `pixelSize` pixels on its longer side. The default is
@@ -53,6 +54,8 @@ class UISystem : public EngineSystem {
 
   [[nodiscard]] static Vec2 ToUI(Vec2 devicePoint);
   [[nodiscard]] static Vec2 ToDevice(Vec2 uiPoint);
+  // Where `camera` shows a world point, as a UI world position (for a panel over a building).
+  [[nodiscard]] static Vec2 WorldToUI(const Camera& camera, Vec2 world);
 
   void AfterUpdate(float deltaTime) override;
   void SceneUnloaded() override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "render/Camera.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 
@@ -104,6 +105,16 @@ TEST_F(LayoutTest, UIWorldPositionsAreScreenPixelsFromTheBottomLeft) {
   // In canvas units that is a quarter of the way in from the left and top.
   EXPECT_NEAR(dot.Get<UIRect>()->AnchoredPosition().x, -480.f, 0.01f);
   EXPECT_NEAR(dot.Get<UIRect>()->AnchoredPosition().y, 270.f, 0.01f);
+}
+
+TEST_F(LayoutTest, CameraPointsBecomeUIPositions) {
+  SceneObject& eye = runtime_.CreateObject("Main Camera");
+  Camera& camera = eye.Add<Camera>();
+  camera.orthographicSize = 5.f;  // 108 pixels per world unit on 1920 x 1080
+  EXPECT_EQ(UISystem::WorldToUI(camera, {0.f, 0.f}), Vec2(960.f, 540.f));
+  const Vec2 p = UISystem::WorldToUI(camera, {1.f, 1.f});
+  EXPECT_NEAR(p.x, 1068.f, 0.01f);
+  EXPECT_NEAR(p.y, 648.f, 0.01f);  // up in the world is up on the UI
 }
 
 TEST_F(LayoutTest, TemplatesKeepTheirAnchoredPlaceUnderANewParent) {
