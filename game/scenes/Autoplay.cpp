@@ -63,7 +63,7 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
     result.error = e.what();
     return result;
   }
-  if (options.levelDataOverride) level.levelData = *options.levelDataOverride;
+  if (options.adjust) options.adjust(level);
 
   Random::ClearScript();
   Random::Seed(options.seed);
@@ -73,9 +73,7 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   hooks.addInput = [seed = options.seed](Runtime& rt, const LevelFile&) {
     rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
   };
-  if (options.levelDataOverride) {
-    hooks.adjust = [rules = *options.levelDataOverride](LevelFile& l) { l.levelData = rules; };
-  }
+  hooks.adjust = options.adjust;
   RegisterScenes(runtime, list, hooks);
   runtime.LoadScene(options.level);
   runtime.Step();  // the scene is built at the end of this frame

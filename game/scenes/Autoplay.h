@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "level/LevelDataSheet.h"
+struct LevelFile;
 
 // `cindervale --headless --autoplay --level B --seed S --data-dir DIR`: the bot plays the level
 // at build index B on the virtual clock, as fast as the machine goes, until the level is won or
@@ -19,8 +20,9 @@ struct AutoplayOptions {
   // value: the level's countdown plus time for every time potion the player owns.
   std::optional<double> maxSeconds;
   std::string sceneList = "scenes.json";
-  // Rules to play instead of the level file's (tests: a short countdown, a strict kill limit).
-  std::optional<LevelDataSheet> levelDataOverride;
+  // A change to the level as read from its file (tests: a short countdown, a strict kill limit,
+  // a crowded street).
+  std::function<void(LevelFile&)> adjust;
 };
 
 struct AutoplayResult {

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assets/Assets.h"
+#include "game/support/LevelSceneFixture.h"
+#include "scenes/Autoplay.h"
+#include "scenes/LevelFile.h"
+
+namespace {
+
+// The bot plays whole levels from their files, headless on the virtual clock, through the
+// player's own controls.
+class AutoplayTest : public LevelSceneTest {
+ protected:
+  static AutoplayOptions Level(int buildIndex, std::uint64_t seed = 1) {
+    AutoplayOptions options;
+    options.level = buildIndex;
+    options.seed = seed;
+    return options;
+  }
+};
+
+TEST_F(AutoplayTest, BotWinsTheFirstLevel) {
+  const AutoplayResult result = PlayAutoplay(Level(3));
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_TRUE(result.finished);
+  EXPECT_TRUE(result.won) << ResultLine(result);
+  const LevelFile level = LevelFile::Load("levels/level1.json");
+  EXPECT_LE(result.killed, level.levelData.killRestriction);
+  EXPECT_LT(result.seconds, level.levelData.countdownTime);
+  EXPECT_GE(result.bombsPlanted, 1);
+  EXPECT_LT(result.money, level.levelData.defaultMoney) << "the bombs were paid for";
+}
+
+// Every shipped level can be won by the bot with the time and money it gives.
+TEST_F(AutoplayTest, BotWinsEveryShippedLevel) {
+  for (int buildIndex : {4, 5}) {
+    const AutoplayResult result = PlayAutoplay(Level(buildIndex, 7));
+    EXPECT_TRUE(result.won) << ResultLine(result) << " " << result.error;
+  }
+}
+
+TEST_F(AutoplayTest, ShortCountdownIsLostWhenTheTimeRunsOut) {
+  AutoplayOptions options = Level(5);
+  options.adjust = [](LevelFile& level) { level.levelData.countdownTime = 6; };
+  const AutoplayResult result = PlayAutoplay(options);
+  EXPECT_TRUE(result.finished);
+  EXPECT_FALSE(result.won);
+  // Sixty steps of a tenth of a second, counted from the opening frame.
+  EXPECT_NEAR(result.seconds, 6.0, 0.1) << ResultLine(result);
+  EXPECT_LE(result.killed, 5) << "lost by the clock, not by the kill limit";
+}
+
+// A street packed with frail people, no kill allowed and money for the big bombs: the bot's
+// blasts kill and the level is lost for it, long before the countdown could end it.
+TEST_F(AutoplayTest, CrowdedStreetIsLostByTheKillLimit) {
+  AutoplayOptions options = Level(3);
+  options.adjust = [](LevelFile& level) {
+    level.levelData.killRestriction = 0;
+    level.levelData.crowdsNumber = 120;
+    level.levelData.defaultMoney = 5000;
+    level.crowdData.normalCrowdFullHP = 60;
+  };
+  const AutoplayResult result = PlayAutoplay(options);
+  EXPECT_TRUE(result.finished);
+  EXPECT_FALSE(result.won) << ResultLine(result);
+  EXPECT_GT(result.killed, 0);
+  EXPECT_LT(result.seconds, 150.0);
+}
+
+TEST_F(AutoplayTest, SameSeedPlaysTheSameGame) {
+  for (int buildIndex : {3, 5}) {
+    std::ostringstream first, second, errors;
+    EXPECT_EQ(RunAutoplay(Level(buildIndex, 42), first, errors), 0);
+    EXPECT_EQ(RunAutoplay(Level(buildIndex, 42), second, errors), 0);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(first.str().rfind("result: ", 0), 0u) << first.str();
+  }
+}
+
+// A game folder whose second level file is broken: the run stops with one message that names
+// the file and the place, and nothing is played.
+class BrokenLevelTest : public AutoplayTest {
+ protected:
+  void SetUp() override {
+    AutoplayTest::SetUp();
+    root_ = std::filesystem::temp_directory_path() /
+            ("cindervale-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "levels");
+    std::filesystem::copy_file(Assets::Get().PathOf("levels/level1.json"),
+                               root_ / "levels/level1.json");
+    std::ofstream(root_ / "scenes.json") << R"({"scenes": [
+      {"name": "MainMenu"}, {"name": "Story"}, {"name": "LoadingScene"},
+      {"name": "Level1", "level": "levels/level1.json"},
+      {"name": "Level2", "level": "levels/level2.json"}]})";
+    std::ofstream(root_ / "levels/level2.json") << R"({"name": "Broken",
+      "levelData": {"countdownTime": 60}, "crowdData": {"normalCrowdFullHP": 100,
+      "policeFullHP": 100, "ptuFullHP": 100}, "map": {"width": 20, "height": 10},
+      "spyStart": [1, 1], "spawnPoints": [[0, 5]],
+      "buildings": [{"name": "A", "kind": "Shop", "position": [5, 5], "size": [4, 3],
+                     "hp": "lots"}]})";
+    Assets::Get().SetRoot(root_.string());
+  }
+  void TearDown() override {
+    Assets::Get().SetRoot("");
+    std::filesystem::remove_all(root_);
+    AutoplayTest::TearDown();
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(BrokenLevelTest, BrokenLevelFileIsReportedAndNothingPlays) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunAutoplay(Level(4), out, err), 1);
+  EXPECT_EQ(out.str(), "") << "no result for a level that was not played";
+  EXPECT_EQ(err.str(),
+            "cindervale: levels/level2.json, buildings[0].hp: expected a whole number above 0, "
+            "found string \"lots\"\n");
+
+  // The good level beside it still plays.
+  std::ostringstream good, goodErrors;
+  EXPECT_EQ(RunAutoplay(Level(3), good, goodErrors), 0);
+  EXPECT_EQ(good.str().rfind("result: WIN level=3 ", 0), 0u) << good.str() << goodErrors.str();
+}
+
+TEST_F(BrokenLevelTest, BrokenLevelSceneStaysEmptyInsteadOfHalfBuilt) {
+  Runtime runtime;
+  RegisterScenes(runtime);
+  ASSERT_EQ(runtime.Scenes().Count(), 5);
+  runtime.LoadScene(4);
+  runtime.StepFrames(3);
+  EXPECT_EQ(runtime.ActiveSceneIndex(), 4);
+  EXPECT_TRUE(runtime.Roots().empty());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "game/support/LevelSceneFixture.h"
+#include "platform/Input.h"
+#include "player/SpyPlayer.h"
+#include "scenes/KeyboardPlayInput.h"
+#include "ui/InGameUIManager.h"
+
+namespace {
+
+class KeyboardPlayInputTest : public LevelSceneTest {
+ protected:
+  void SetUp() override {
+    LevelSceneTest::SetUp();
+    Input::Get().Reset();
+    Load(Shipped("levels/level1.json"), [](Runtime& rt, const LevelFile&) {
+      rt.CreateObject("KeyboardPlay").Add<KeyboardPlayInput>();
+    });
+    InGameUIManager::OnPlantBomb.Subscribe(this, [this] { ++plantPresses_; });
+  }
+  void TearDown() override {
+    InGameUIManager::OnPlantBomb.Unsubscribe(this);
+    Input::Get().Reset();
+    LevelSceneTest::TearDown();
+  }
+
+  // One frame with `key` pressed in it.
+  void Press(Key key) {
+    Input::Get().SetKey(key, true);
+    Rt().Step();
+    Input::Get().SetKey(key, false);
+    Input::Get().EndFrame();
+  }
+
+  SceneObject& Spy() { return *Rt().Find("PlayerSpy"); }
+  int plantPresses_ = 0;
+};
+
+TEST_F(KeyboardPlayInputTest, MovementKeysWalkTheSpyAtJoystickSpeed) {
+  const Vec2 start = Spy().GetTransform().Position();
+  Input::Get().SetKey(Key::Up, true);
+  Rt().StepSeconds(1.0);
+  Input::Get().SetKey(Key::Up, false);
+  const Vec2 moved = Spy().GetTransform().Position() - start;
+  EXPECT_NEAR(moved.y, 3.f, 0.1f) << "a full tilt walks 3 units a second";
+  EXPECT_NEAR(moved.x, 0.f, 1e-4f);
+  Rt().Step();
+  EXPECT_FLOAT_EQ(Spy().Get<SpyPlayer>()->MovingSpeed(), 0.f) << "a resting joystick reports too";
+}
+
+// The choice key steps through the panel's ten buttons and wraps; a potion makes the plant
+// button usable anywhere, as the panel's own button does.
+TEST_F(KeyboardPlayInputTest, ChoiceKeyStepsThroughBombsThenPotions) {
+  InLevelController& c = Controller();
+  for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}) {
+    Press(Key::CycleChoice);
+    EXPECT_EQ(c.bombIndex, expected);
+    EXPECT_EQ(InLevelController::isToolsSelected, expected >= 7) << expected;
+  }
+}
+
+TEST_F(KeyboardPlayInputTest, PlantKeyPressesThePlantButtonOnlyWhileItIsUsable) {
+  Press(Key::Plant);
+  EXPECT_EQ(plantPresses_, 0) << "no building in reach: the button is off";
+  // Next to the first building (a shop at (6, 12), 5 x 4): its lower edge is at y = 10.
+  Spy().GetTransform().SetPosition({6.f, 9.5f});
+  Rt().Step();
+  Rt().Step();
+  const int moneyBefore = Controller().money;
+  Press(Key::Plant);
+  EXPECT_EQ(plantPresses_, 1);
+  EXPECT_EQ(Controller().money, moneyBefore - InLevelController::PriceOf(0));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "level/DataError.h"
+#include "scenes/LevelFile.h"
+#include "scenes/SceneListFile.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A small valid level; each case below breaks one thing in it.
+json ValidLevel() {
+  return json::parse(R"({
+    "name": "Test Street",
+    "levelData": { "countdownTime": 60, "defaultMoney": 500, "crowdsNumber": 3 },
+    "crowdData": { "normalCrowdFullHP": 100, "policeFullHP": 100, "ptuFullHP": 100 },
+    "map": { "width": 20, "height": 10 },
+    "spyStart": [1, 1],
+    "buildings": [
+      { "name": "A", "kind": "Shop", "position": [5, 5], "size": [4, 3], "hp": 700 },
+      { "name": "B", "kind": "Hospital", "position": [14, 5], "size": [4, 3], "hp": 800,
+        "special": "none" }
+    ],
+    "watchers": [ { "position": [10, 8], "radius": 3 } ],
+    "obstacles": [ { "layer": 19, "position": [10, 2], "size": [1, 1] } ],
+    "spawnPoints": [[0, 5]]
+  })");
+}
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    (void)LevelFile::Parse(text, "levels/test.json");
+  } catch (const DataError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(LevelFileTest, ReadsEveryPartOfALevel) {
+  const LevelFile level = LevelFile::Parse(ValidLevel().dump(), "levels/test.json");
+  EXPECT_EQ(level.name, "Test Street");
+  EXPECT_EQ(level.levelData.countdownTime, 60);
+  EXPECT_EQ(level.levelData.killRestriction, 0) << "fields the file leaves out keep defaults";
+  EXPECT_EQ(level.entityData, EntityManagerSheet{});
+  EXPECT_EQ(level.mapSize, (Vec2{20.f, 10.f}));
+  EXPECT_EQ(level.ground, Sprite("ground/asphalt"));
+  ASSERT_EQ(level.buildings.size(), 2u);
+  EXPECT_EQ(level.buildings[0].special, BuildingSpecial::None);
+  EXPECT_EQ(level.buildings[1].special, BuildingSpecial::None) << "\"none\" overrides the kind";
+  EXPECT_EQ(level.buildings[0].Footprint(), (Rect{3.f, 3.5f, 4.f, 3.f}));
+  ASSERT_EQ(level.obstacles.size(), 1u);
+  EXPECT_EQ(level.obstacles[0].layer, 19);
+  EXPECT_EQ(level.spawnPoints.size(), 1u);
+  EXPECT_TRUE(level.tutorialSteps.empty());
+
+  json hospital = ValidLevel();
+  hospital["buildings"][1].erase("special");
+  EXPECT_EQ(LevelFile::Parse(hospital.dump(), "x").buildings[1].special, BuildingSpecial::Hospital)
+      << "a hospital heals unless told otherwise";
+}
+
+TEST(LevelFileTest, ShippedLevelsAndSceneListRead) {
+  const SceneListFile list = SceneListFile::Load();
+  ASSERT_GE(list.scenes.size(), 6u);
+  EXPECT_EQ(list.scenes[0].name, "MainMenu");
+  EXPECT_EQ(list.scenes[1].name, "Story");
+  EXPECT_EQ(list.scenes[2].name, "LoadingScene");
+  for (std::size_t i = 3; i < list.scenes.size(); ++i) {
+    const LevelFile level = LevelFile::Load(list.scenes[i].levelFile);
+    EXPECT_GT(level.levelData.countdownTime, 0) << level.file;
+  }
+}
+
+// Each broken file fails with one message that names the file, the place and what was expected.
+TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown top-level key", [](json& j) { j["colour"] = 1; }, "level.colour: not a field"},
+      {"missing name", [](json& j) { j.erase("name"); }, "level: missing \"name\""},
+      {"countdown 0", [](json& j) { j["levelData"]["countdownTime"] = 0; },
+       "levelData.countdownTime: a level needs a time limit"},
+      {"sheet field of the wrong type", [](json& j) { j["levelData"]["defaultMoney"] = "lots"; },
+       "\"levelData\", \"defaultMoney\": expected a whole number"},
+      {"zero hit points of people", [](json& j) { j["crowdData"]["policeFullHP"] = 0; },
+       "crowdData.policeFullHP"},
+      {"unknown kind", [](json& j) { j["buildings"][1]["kind"] = "Castle"; },
+       "buildings[1].kind: expected one of Supermarket"},
+      {"same name twice", [](json& j) { j["buildings"][1]["name"] = "A"; },
+       "buildings[1].name: \"A\" is the name of an earlier building"},
+      {"name with a slash", [](json& j) { j["buildings"][0]["name"] = "A/B"; },
+       "buildings[0].name"},
+      {"negative size",
+       [](json& j) {
+         j["buildings"][0]["size"] = json::array({4, -3});
+       },
+       "buildings[0].size: expected a width and a height above 0"},
+      {"footprint past the edge",
+       [](json& j) {
+         j["buildings"][0]["position"] = {1, 5};
+       },
+       "buildings[0]: the footprint reaches past the edge"},
+      {"hp not whole", [](json& j) { j["buildings"][0]["hp"] = 1.5; },
+       "buildings[0].hp: expected a whole number above 0"},
+      {"no buildings", [](json& j) { j["buildings"] = json::array(); }, "buildings: a level needs"},
+      {"no weighted building",
+       [](json& j) {
+         j["entityData"] = {{"Shop", 0}, {"Hospital", 0}};
+       },
+       "no building has a kind with an attraction weight"},
+      {"obstacle layer", [](json& j) { j["obstacles"][0]["layer"] = 8; },
+       "obstacles[0].layer: expected 17"},
+      {"point off the map",
+       [](json& j) {
+         j["spawnPoints"][0] = {25, 5};
+       },
+       "spawnPoints[0]: the point [25,5] lies outside the map"},
+      {"no spawn points", [](json& j) { j["spawnPoints"] = json::array(); }, "spawnPoints:"},
+      {"spy inside a building",
+       [](json& j) {
+         j["spyStart"] = {5, 5};
+       },
+       "spyStart: the spy would start inside the building \"A\""},
+      {"watcher radius", [](json& j) { j["watchers"][0]["radius"] = -1; },
+       "watchers[0].radius: expected a number above 0"},
+      {"tutorial step not text",
+       [](json& j) {
+         j["tutorial"] = {"Walk", 3};
+       },
+       "tutorial[1]"},
+  };
+  for (const Case& c : cases) {
+    json level = ValidLevel();
+    c.breakIt(level);
+    const std::string error = ErrorOf(level.dump(2));
+    EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(LevelFileTest, SyntaxErrorsGiveLineAndColumn) {
+  const std::string error = ErrorOf("{\n  \"name\": \"x\",\n  \"map\": { \"width\": 20,, }\n}");
+  EXPECT_NE(error.find("levels/test.json, line 3, column 24: not valid JSON"), std::string::npos)
+      << error;
+  EXPECT_NE(ErrorOf("").find("not valid JSON"), std::string::npos);
+}
+
+TEST(LevelFileTest, MissingFileIsNamed) {
+  try {
+    (void)LevelFile::Load("levels/no-such-level.json");
+    FAIL() << "a missing level loaded";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("levels/no-such-level.json"), std::string::npos);
+  }
+}
+
+TEST(SceneListFileTest, TheFrontEndKeepsItsBuildIndices) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"scenes": [{"name": "Story"}, {"name": "MainMenu"}, {"name": "LoadingScene"}]})",
+       "scenes[0].name: build index 0 must be \"MainMenu\""},
+      {R"({"scenes": [{"name": "MainMenu"}, {"name": "Story"}]})", "scenes: expected at least"},
+      {R"({"scenes": [{"name": "MainMenu"}, {"name": "Story"}, {"name": "LoadingScene"},
+                      {"name": "L1"}]})",
+       "scenes[3].level: expected the level's file"},
+      {R"({"scenes": [{"name": "MainMenu"}, {"name": "Story"}, {"name": "LoadingScene"},
+                      {"name": "L1", "level": "a.json"}, {"name": "L1", "level": "b.json"}]})",
+       "scenes[4].name: \"L1\" is the name of an earlier scene"},
+      {R"({"levels": []})", "the top level: expected an object with a list \"scenes\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    try {
+      (void)SceneListFile::Parse(c.text, "scenes.json");
+    } catch (const DataError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(std::string("scenes.json, ") + c.message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
