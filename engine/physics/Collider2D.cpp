@@ -13,8 +13,9 @@ std::uint32_t g_nextCreationOrder = 1;
 Collider2D::Collider2D() : creationOrder_(g_nextCreationOrder++) {}
 
 Collider2D::~Collider2D() {
-  // Normally the world let go in OnDisable; this covers a collider freed while still inside.
-  if (world_ != nullptr) world_->Unregister(*this);
+  // Normally the world let go in OnDisable and OnDestroy; this covers a collider freed while still
+  // inside (objects made during shutdown), where no trigger call may run any more.
+  if (world_ != nullptr) world_->Discard(*this);
 }
 
 void Collider2D::SetOffset(Vec2 offset) {

@@ -264,6 +264,11 @@ void PhysicsWorld2D::Forget(Collider2D& collider) {
   triggers_.Flush(collider);
 }
 
+void PhysicsWorld2D::Discard(Collider2D& collider) {
+  Unregister(collider);
+  triggers_.Drop(collider);
+}
+
 void PhysicsWorld2D::CreateBody(Collider2D& collider) {
   const SceneObject& object = collider.Object();
   const WorldPose pose = PoseOf(object.GetTransform());

@@ -94,6 +94,7 @@ class PhysicsWorld2D final : public EngineSystem {
   void Unregister(Collider2D& collider);
   void Rebuild(Collider2D& collider);
   void Forget(Collider2D& collider);
+  void Discard(Collider2D& collider);
   [[nodiscard]] Rect BoundsOf(const Collider2D& collider) const;
   [[nodiscard]] bool ContainsPoint(const Collider2D& collider, Vec2 point) const;
 

@@ -52,8 +52,7 @@ void TriggerTracker::Removed(const Collider2D& collider) {
   auto it = byCollider_.find(&collider);
   if (it == byCollider_.end()) return;
   if (quiet_) {
-    const std::vector<Key> keys = it->second;
-    for (Key key : keys) Erase(key);
+    Drop(collider);
     return;
   }
   for (Key key : it->second) {
@@ -87,8 +86,9 @@ void TriggerTracker::Flush(const Collider2D& collider) {
   // The collider left the world before this, so all its pairs stopped touching and wait in the
   // queue; handling them here (and forgetting the rest) leaves nothing that would dangle.
   std::vector<Key> mine = it->second;
+  std::sort(mine.begin(), mine.end());
   std::erase_if(changed_,
-                [&](Key key) { return std::find(mine.begin(), mine.end(), key) != mine.end(); });
+                [&](Key key) { return std::binary_search(mine.begin(), mine.end(), key); });
   for (Key key : mine) {
     auto p = pairs_.find(key);
     if (p != pairs_.end()) p->second.touching = false;
@@ -98,6 +98,13 @@ void TriggerTracker::Flush(const Collider2D& collider) {
   if (left == byCollider_.end()) return;
   const std::vector<Key> rest = left->second;
   for (Key key : rest) Erase(key);
+}
+
+void TriggerTracker::Drop(const Collider2D& collider) {
+  auto it = byCollider_.find(&collider);
+  if (it == byCollider_.end()) return;
+  const std::vector<Key> keys = it->second;
+  for (Key key : keys) Erase(key);
 }
 
 void TriggerTracker::Process(std::vector<Key>& keys) {

@@ -32,6 +32,8 @@ class TriggerTracker {
   void Dispatch();
   // Sends the leave calls owed by `collider` now (it is about to be freed) and forgets it.
   void Flush(const Collider2D& collider);
+  // Forgets `collider` without a call (it is being freed where no game code may run).
+  void Drop(const Collider2D& collider);
   // While quiet (a scene being torn down) nothing is sent and removed colliders' pairs go at once.
   void SetQuiet(bool quiet) { quiet_ = quiet; }
 
