@@ -146,7 +146,7 @@ TEST_F(PTUSpecialCrowdTest, TheDetectIndexDecidesTheFirstFind) {
   for (const Case& c : {Case{0, false}, Case{20, true}, Case{25, true}}) {
     SCOPED_TRACE(testing::Message() << "ptuDetectIndex " << c.detectIndex);
     data.ptuDetectIndex = c.detectIndex;
-    BombExploding& bomb = PlaceBomb({0.5f, 0.5f});
+    Ref<BombExploding> bomb = PlaceBomb({0.5f, 0.5f}).HandleAs<BombExploding>();
     PTUSpecialCrowd& ptu = Spawn<PTUSpecialCrowd>(PTUTemplate());
     const float t0 = Now();
     for (int search = 0; search < 10; ++search) {
@@ -158,9 +158,12 @@ TEST_F(PTUSpecialCrowdTest, TheDetectIndexDecidesTheFirstFind) {
       }
     }
     EXPECT_EQ(MessagesOf(ptu), c.finds ? (Messages{3, 6}) : Messages{});
-    EXPECT_EQ(bomb.defuseFrom, c.finds ? ptu.Object().InstanceId() : 0);
+    EXPECT_EQ(bomb.Alive(), !c.finds);
+    if (BombExploding* left = bomb.Get()) {
+      EXPECT_EQ(left->defuseFrom, 0);
+      rt->Destroy(left->Object());
+    }
     rt->Destroy(ptu.Object());
-    rt->Destroy(bomb.Object());
     rt->StepFrames(1);
   }
 }
