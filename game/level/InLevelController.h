@@ -207,7 +207,14 @@ class InLevelController : public Component {
   TimedSequence Toxic();
 
  private:
+  TimedSequence ClickWait();
+  void ChooseIndex(int index);
   void PlaceStartingMember(const Template& tmpl, std::int32_t& counter);
   SceneObject* SpawnReinforcement(const Template& tmpl);
+  void CheckKillLimit();
+  void PlayPoliceShout();
   void Earthquake();
+  // Colliders of crowd members (on `crowdsMask`) in a circle, or in an axis-aligned box.
+  std::vector<Collider2D*> CrowdsInCircle(Vec2 centre, float radius);
+  std::vector<Collider2D*> CrowdsInBox(Vec2 centre, Vec2 size);
 };

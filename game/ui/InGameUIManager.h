@@ -2,6 +2,7 @@
 
 #include "core/Component.h"
 #include "core/Event.h"
+#include "core/Ref.h"
 #include "core/TimedSequence.h"
 
 class InLevelController;
@@ -33,6 +34,7 @@ class InGameUIManager : public Component {
 
  private:
   void StartCountDown();
-  InLevelController* controller_ = nullptr;
+  [[nodiscard]] InLevelController* Controller();
+  Ref<InLevelController> controller_;
   SequenceHandle countDown_;
 };
