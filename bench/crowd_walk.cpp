@@ -25,7 +25,14 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kClearance = 0.1f;
 constexpr float kRadius = 0.2f;
-constexpr float kArrival = 0.3f;  // both systems: arrived when the centre is this near the goal
+
+// Both systems arrive by the same rule: a walker bound for a building is there once it touches
+// the building (its radius reaches the footprint).
+bool Touches(Vec2 p, const Rect& r) {
+  const float dx = std::max({r.x - p.x, 0.f, p.x - (r.x + r.width)});
+  const float dy = std::max({r.y - p.y, 0.f, p.y - (r.y + r.height)});
+  return dx * dx + dy * dy < kRadius * kRadius;
+}
 constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 1200;
 constexpr double kStuckAfter = 5.0;    // seconds without progress
@@ -175,7 +182,6 @@ void BM_CrowdWalk(benchmark::State& state) {
   std::uniform_int_distribution<int> buildingDraw(0, buildings - 1);
   std::vector<AgentHandle> handles(static_cast<std::size_t>(n));
   std::vector<int> detourIds(static_cast<std::size_t>(n));
-  std::vector<Vec2> detourGoal(static_cast<std::size_t>(n));
   WalkTracker ourTrack(n, &world.reference), theirTrack(n, &world.reference);
   for (int i = 0; i < n; ++i) {
     const Vec2 p = city.RandomStreetPoint(setupRng, kClearance);
@@ -186,8 +192,7 @@ void BM_CrowdWalk(benchmark::State& state) {
     ours.SetDestination(handles[static_cast<std::size_t>(i)], target);
     ourTrack.NewDestination(i, goal, p, 0.0);
     detourIds[static_cast<std::size_t>(i)] = theirs.AddAgent(p, kRadius, speed);
-    detourGoal[static_cast<std::size_t>(i)] =
-        theirs.RequestTarget(detourIds[static_cast<std::size_t>(i)], target);
+    theirs.RequestTarget(detourIds[static_cast<std::size_t>(i)], target);
     theirTrack.NewDestination(i, goal, p, 0.0);
   }
 
@@ -241,11 +246,10 @@ void BM_CrowdWalk(benchmark::State& state) {
       const Vec2 p = theirs.Position(id);
       xs[static_cast<std::size_t>(i)] = p.x;
       ys[static_cast<std::size_t>(i)] = p.y;
-      if (Vec2::Distance(p, detourGoal[static_cast<std::size_t>(i)]) <= kArrival) {
+      if (Touches(p, city.buildings[static_cast<std::size_t>(theirTrack.Destination(i))])) {
         theirTrack.Arrived();
         const int next = another(theirRng, theirTrack.Destination(i));
-        detourGoal[static_cast<std::size_t>(i)] =
-            theirs.RequestTarget(id, city.buildings[static_cast<std::size_t>(next)].Center());
+        theirs.RequestTarget(id, city.buildings[static_cast<std::size_t>(next)].Center());
         theirTrack.NewDestination(i, next, p, time);
       } else {
         theirTrack.Walked(i, p, time);

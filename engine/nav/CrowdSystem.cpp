@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "nav/NavigationField.h"
@@ -18,6 +19,8 @@ constexpr float kDeadAheadFraction = 0.25f;
 constexpr float kSeparationRate = 6.f;
 // Extra distance beyond personal space that still counts as touching an arrived walker.
 constexpr float kTouchSlack = 0.05f;
+// Below this speed (units per second) a walker that wants to stand is standing.
+constexpr float kStandingSpeed = 0.02f;
 
 // A fixed direction for two walkers standing on the very same spot (onlookers created on one
 // spawn point), different for each pair, so they part the same way on every run.
@@ -84,6 +87,7 @@ AgentHandle CrowdSystem::Add(const CrowdAgentDef& def) {
   w.goalX = p.x;
   w.goalY = p.y;
   w.state = kIdle;
+  w.footprint = -1;
   now_.push_back(w);
   if (w.radius > largestRadius_) {
     largestRadius_ = w.radius;
@@ -115,7 +119,9 @@ void CrowdSystem::SetDestination(AgentHandle agent, Vec2 point) {
   w.field = field;
   w.goalX = goal.x;
   w.goalY = goal.y;
-  w.building = area_.ObstacleIdAt(point);
+  const int footprint = area_.ObstacleAt(point);
+  w.footprint = footprint <= INT16_MAX ? static_cast<std::int16_t>(footprint) : std::int16_t{-1};
+  w.building = footprint < 0 ? 0u : area_.Obstacles()[static_cast<std::size_t>(footprint)].id;
   w.state = kWalking;
 }
 
@@ -126,6 +132,7 @@ void CrowdSystem::ClearDestination(AgentHandle agent) {
   if (w.field >= 0) fields_.Release(w.field);
   w.field = -1;
   w.building = 0;
+  w.footprint = -1;
   w.state = kIdle;
 }
 
@@ -395,6 +402,9 @@ void CrowdSystem::StepOnce(float h) {
     }
     float vX = me.vx + (wantX - me.vx) * blend;
     float vY = me.vy + (wantY - me.vy) * blend;
+    if (wantX == 0.f && wantY == 0.f && vX * vX + vY * vY < kStandingSpeed * kStandingSpeed) {
+      vX = vY = 0.f;  // standing still, for the walk animation
+    }
 
     // Undoing overlap never throws a walker further than its own size in one step.
     const float fix2 = fixX * fixX + fixY * fixY;
@@ -420,10 +430,7 @@ void CrowdSystem::StepOnce(float h) {
     w.y = p.y;
     w.vx = vX;
     w.vy = vY;
-    if (walking) {
-      const float gx = me.goalX - p.x, gy = me.goalY - p.y;
-      if (touchedArrived || gx * gx + gy * gy <= arrival2) w.state = kArrived;
-    }
+    if (walking && (touchedArrived || AtGoal(w, arrival2))) w.state = kArrived;
   }
   for (std::size_t k = 0; k < n; ++k) slots_[out[k].slot].dense = static_cast<std::uint32_t>(k);
   ++steps_;
@@ -443,8 +450,17 @@ void CrowdSystem::Coast(const Walker& me, Walker& w, float h, float arrival2) co
   }
   w.x = p.x;
   w.y = p.y;
-  if (me.state == kWalking) {
-    const float gx = me.goalX - p.x, gy = me.goalY - p.y;
-    if (gx * gx + gy * gy <= arrival2) w.state = kArrived;
+  if (me.state == kWalking && AtGoal(w, arrival2)) w.state = kArrived;
+}
+
+bool CrowdSystem::AtGoal(const Walker& w, float arrival2) const {
+  if (w.footprint < 0) {
+    const float gx = w.goalX - w.x, gy = w.goalY - w.y;
+    return gx * gx + gy * gy <= arrival2;
   }
+  // Bound for a building: there once touching it, which its goal on the edge always is.
+  const Rect& r = area_.Obstacles()[static_cast<std::size_t>(w.footprint)].rect;
+  const float dx = std::max({r.x - w.x, 0.f, w.x - (r.x + r.width)});
+  const float dy = std::max({r.y - w.y, 0.f, w.y - (r.y + r.height)});
+  return dx * dx + dy * dy < w.radius * w.radius;
 }

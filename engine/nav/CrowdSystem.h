@@ -17,7 +17,8 @@ struct CrowdAgentDef {
 };
 
 struct CrowdSettings {
-  // A walker whose centre comes this close to its goal has arrived.
+  // A walker sent to open ground has arrived when its centre comes this close to the goal (one
+  // sent into a building, when it touches the building).
   float arrivalDistance = 0.3f;
   // How far ahead a walker notices others coming towards it and steps aside. Also the cell size
   // of the neighbour grid, so every interaction is found in the 3 x 3 cells around a walker.
@@ -66,9 +67,10 @@ class CrowdSystem {
   [[nodiscard]] std::size_t Count() const { return now_.size(); }
 
   // Sends the walker towards `point`. A point the walkers cannot stand on (inside a building) is
-  // reached at the nearest walkable point; when the point lies in an obstacle with an id, the
-  // walker is bound for that owner and touching an arrived walker bound for it counts as
-  // arriving.
+  // headed for at the nearest walkable point, and the walker arrives as soon as it touches the
+  // building (its radius reaches the footprint), so its collider is in the building's trigger
+  // area. When the building has an id, touching an arrived walker bound for the same id counts
+  // as arriving too; so does touching an arrived walker bound for the same goal.
   void SetDestination(AgentHandle agent, Vec2 point);
   // The walker stops where it is and stands.
   void ClearDestination(AgentHandle agent);
@@ -112,6 +114,7 @@ class CrowdSystem {
   void StepOnce(float h);
   // A step without steering: the walker keeps its velocity, stays out of walls and may arrive.
   void Coast(const Walker& me, Walker& w, float h, float arrival2) const;
+  [[nodiscard]] bool AtGoal(const Walker& w, float arrival2) const;
   void UpdateGrid();
 
   const WalkableArea& area_;
@@ -138,6 +141,7 @@ class CrowdSystem {
     float speed;
     float goalX, goalY;
     std::uint8_t state;
+    std::int16_t footprint;  // the obstacle the destination lies in, -1 for none
   };
   std::vector<Walker> now_;
   std::vector<Walker> snapshot_;

@@ -21,6 +21,14 @@ float SolveEikonal(float a, float b, float h) {
   return 0.5f * (a + b + std::sqrt(2.f * h * h - diff * diff));
 }
 
+// The downhill direction of that solution t, in the stencil's own axes: towards the neighbour
+// along each axis, weighted by how much lower it lies (the characteristic the value came along).
+Vec2 UpwindDirection(float t, float a, float b, float h) {
+  const float ga = a == kUnreached ? 0.f : std::max(t - a, 0.f) / h;
+  const float gb = b == kUnreached ? 0.f : std::max(t - b, 0.f) / h;
+  return {ga, gb};
+}
+
 std::int8_t Quantise(float v) {
   const float scaled = std::clamp(v, -1.f, 1.f) * 127.f;
   return static_cast<std::int8_t>(scaled < 0.f ? scaled - 0.5f : scaled + 0.5f);
@@ -95,6 +103,15 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
   auto known = [&](int cell) {
     return frozen[static_cast<std::size_t>(cell)] ? t[static_cast<std::size_t>(cell)] : kUnreached;
   };
+  // The four links of the 2 x 2 block whose lower left cell is `cell` are all open, so a step
+  // across its diagonal cuts no corner of an obstacle.
+  auto blockOpen = [&](int cell) {
+    return area.LinkedRight(cell) && area.LinkedUp(cell) && area.LinkedRight(cell + columns) &&
+           area.LinkedUp(cell + 1);
+  };
+  const float diagonal = h * std::sqrt(2.f);
+  // The downhill direction that came with each cell's current value.
+  std::vector<Vec2> downhill(count);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), std::greater<>());
     const auto [value, cell] = heap.back();
@@ -105,49 +122,60 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
     frozen[static_cast<std::size_t>(cell)] = 1;
     const int c = cell % columns;
     const int r = cell / columns;
-    const int neighbours[4] = {
-        c > 0 && area.LinkedRight(cell - 1) ? cell - 1 : -1,
-        c + 1 < columns && area.LinkedRight(cell) ? cell + 1 : -1,
-        r > 0 && area.LinkedUp(cell - columns) ? cell - columns : -1,
-        r + 1 < rows && area.LinkedUp(cell) ? cell + columns : -1,
-    };
-    for (const int n : neighbours) {
-      if (n < 0 || frozen[static_cast<std::size_t>(n)]) continue;
-      const int nc = n % columns;
-      const int nr = n / columns;
-      const float a = std::min(nc > 0 && area.LinkedRight(n - 1) ? known(n - 1) : kUnreached,
-                               nc + 1 < columns && area.LinkedRight(n) ? known(n + 1) : kUnreached);
-      const float b =
-          std::min(nr > 0 && area.LinkedUp(n - columns) ? known(n - columns) : kUnreached,
-                   nr + 1 < rows && area.LinkedUp(n) ? known(n + columns) : kUnreached);
-      const float candidate = SolveEikonal(a, b, h);
-      if (candidate < t[static_cast<std::size_t>(n)]) {
-        t[static_cast<std::size_t>(n)] = candidate;
-        push(candidate, n);
+    for (int dr = -1; dr <= 1; ++dr) {
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int nc = c + dc, nr = r + dr;
+        if ((dc == 0 && dr == 0) || nc < 0 || nr < 0 || nc >= columns || nr >= rows) continue;
+        const int n = nr * columns + nc;
+        if (!area.CellWalkable(n) || frozen[static_cast<std::size_t>(n)]) continue;
+        // Upwind values along the axes, and along the two diagonals (the same equation on a
+        // grid turned by 45 degrees); the smaller solution is the better one.
+        const bool left = nc > 0 && area.LinkedRight(n - 1);
+        const bool right = nc + 1 < columns && area.LinkedRight(n);
+        const bool down = nr > 0 && area.LinkedUp(n - columns);
+        const bool up = nr + 1 < rows && area.LinkedUp(n);
+        const float west = left ? known(n - 1) : kUnreached;
+        const float east = right ? known(n + 1) : kUnreached;
+        const float south = down ? known(n - columns) : kUnreached;
+        const float north = up ? known(n + columns) : kUnreached;
+        const float a = std::min(west, east), b = std::min(south, north);
+        float candidate = SolveEikonal(a, b, h);
+        Vec2 way = UpwindDirection(candidate, a, b, h);
+        way = {west <= east ? -way.x : way.x, south <= north ? -way.y : way.y};
+        const bool downLeft = nc > 0 && nr > 0 && blockOpen(n - columns - 1);
+        const bool upRight = nc + 1 < columns && nr + 1 < rows && blockOpen(n);
+        const bool downRight = nc + 1 < columns && nr > 0 && blockOpen(n - columns);
+        const bool upLeft = nc > 0 && nr + 1 < rows && blockOpen(n - 1);
+        const float sw = downLeft ? known(n - columns - 1) : kUnreached;
+        const float ne = upRight ? known(n + columns + 1) : kUnreached;
+        const float se = downRight ? known(n - columns + 1) : kUnreached;
+        const float nw = upLeft ? known(n + columns - 1) : kUnreached;
+        const float da = std::min(sw, ne), db = std::min(se, nw);
+        if (da != kUnreached || db != kUnreached) {
+          const float turned = SolveEikonal(da, db, diagonal);
+          if (turned < candidate) {
+            candidate = turned;
+            // Axes u = (1, 1) / sqrt 2 towards the north east, v = (1, -1) / sqrt 2 towards
+            // the south east.
+            const Vec2 g = UpwindDirection(turned, da, db, diagonal);
+            const float gu = sw <= ne ? -g.x : g.x, gv = se <= nw ? g.y : -g.y;
+            way = Vec2{gu + gv, gu - gv} * (1.f / std::sqrt(2.f));
+          }
+        }
+        if (candidate < t[static_cast<std::size_t>(n)]) {
+          t[static_cast<std::size_t>(n)] = candidate;
+          downhill[static_cast<std::size_t>(n)] = way;
+          push(candidate, n);
+        }
       }
     }
   }
 
-  // Downhill directions: central differences where both neighbours along an axis are linked,
-  // one-sided where only one is.
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const int i = r * columns + c;
-      const float here = t[static_cast<std::size_t>(i)];
-      if (here == kUnreached) continue;
-      auto slope = [&](bool hasLow, int low, bool hasHigh, int high) {
-        const float tl = hasLow ? t[static_cast<std::size_t>(low)] : kUnreached;
-        const float th = hasHigh ? t[static_cast<std::size_t>(high)] : kUnreached;
-        if (tl != kUnreached && th != kUnreached) return (th - tl) / (2.f * h);
-        if (tl != kUnreached) return std::max(0.f, here - tl) / h;
-        if (th != kUnreached) return -std::max(0.f, here - th) / h;
-        return 0.f;
-      };
-      const float gx = slope(c > 0 && area.LinkedRight(i - 1), i - 1,
-                             c + 1 < columns && area.LinkedRight(i), i + 1);
-      const float gy = slope(r > 0 && area.LinkedUp(i - columns), i - columns,
-                             r + 1 < rows && area.LinkedUp(i), i + columns);
-      const Vec2 down = Vec2{-gx, -gy}.Normalized();
+      if (t[static_cast<std::size_t>(i)] == kUnreached) continue;
+      const Vec2 down = downhill[static_cast<std::size_t>(i)].Normalized();
       const std::size_t at = 2 * static_cast<std::size_t>(r * f.stride_ + c);
       f.direction_[at] = Quantise(down.x);
       f.direction_[at + 1] = Quantise(down.y);

@@ -10,6 +10,10 @@ namespace {
 // Grids beyond this would cost more memory per navigation field than a phone should spend.
 constexpr long long kMaxCells = 4'000'000;
 
+// How far outside an obstacle's edge the points put back onto the walkable area lie: far enough
+// to stay outside in single precision on maps of several thousand units.
+constexpr float kEdgeGap = 1e-3f;
+
 bool Finite(float v) {
   return std::isfinite(v);
 }
@@ -144,12 +148,13 @@ int WalkableArea::BinOf(Vec2 p) const {
   return r * binColumns_ + c;
 }
 
-bool WalkableArea::InsideSomeBox(Vec2 p) const {
+const WalkableArea::Box* WalkableArea::BoxCovering(Vec2 p) const {
   const int bin = BinOf(p);
   for (int k = binStart_[bin]; k < binStart_[bin + 1]; ++k) {
-    if (grown_[static_cast<std::size_t>(binItems_[k])].StrictlyContains(p)) return true;
+    const Box& b = grown_[static_cast<std::size_t>(binItems_[k])];
+    if (b.Covers(p)) return &b;
   }
-  return false;
+  return nullptr;
 }
 
 Vec2 WalkableArea::ClampInner(Vec2 p) const {
@@ -158,54 +163,45 @@ Vec2 WalkableArea::ClampInner(Vec2 p) const {
 
 bool WalkableArea::IsWalkable(Vec2 p) const {
   return p.x >= inner_.minX && p.x <= inner_.maxX && p.y >= inner_.minY && p.y <= inner_.maxY &&
-         !InsideSomeBox(p);
+         BoxCovering(p) == nullptr;
 }
 
 Vec2 WalkableArea::Confine(Vec2 p) const {
-  Vec2 q = ClampInner(p);
-  if (!(q.x == q.x) || !(q.y == q.y)) return NearestWalkable(map_.Center());  // NaN in: recover
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const int bin = BinOf(q);
-    const Box* inside = nullptr;
-    for (int k = binStart_[bin]; k < binStart_[bin + 1]; ++k) {
-      const Box& b = grown_[static_cast<std::size_t>(binItems_[k])];
-      if (b.StrictlyContains(q)) {
-        inside = &b;
-        break;
-      }
-    }
-    if (inside == nullptr) return q;
-    // Out through the nearest face that leads back into the map.
-    const Vec2 exits[4] = {
-        {inside->minX, q.y}, {inside->maxX, q.y}, {q.x, inside->minY}, {q.x, inside->maxY}};
-    const float depth[4] = {q.x - inside->minX, inside->maxX - q.x, q.y - inside->minY,
-                            inside->maxY - q.y};
-    int best = -1;
-    for (int f = 0; f < 4; ++f) {
-      const Vec2 e = exits[f];
-      const bool inMap =
-          e.x >= inner_.minX && e.x <= inner_.maxX && e.y >= inner_.minY && e.y <= inner_.maxY;
-      if (inMap && (best < 0 || depth[f] < depth[best])) best = f;
-    }
-    if (best < 0) break;
-    q = exits[best];
+  if (!(p.x == p.x) || !(p.y == p.y)) return NearestWalkable(map_.Center());  // NaN in: recover
+  const Vec2 q = ClampInner(p);
+  const Box* inside = BoxCovering(q);
+  if (inside == nullptr) return q;
+  // Out through the shallowest face that leads onto walkable ground.
+  const Box& b = *inside;
+  const Vec2 exits[4] = {{b.minX - kEdgeGap, q.y},
+                         {b.maxX + kEdgeGap, q.y},
+                         {q.x, b.minY - kEdgeGap},
+                         {q.x, b.maxY + kEdgeGap}};
+  float depth[4] = {q.x - b.minX, b.maxX - q.x, q.y - b.minY, b.maxY - q.y};
+  for (int tries = 0; tries < 4; ++tries) {
+    const int f = static_cast<int>(std::min_element(depth, depth + 4) - depth);
+    if (IsWalkable(exits[f])) return exits[f];
+    depth[f] = std::numeric_limits<float>::infinity();
   }
-  return IsWalkable(q) ? q : NearestWalkable(q);
+  return NearestWalkable(q);
 }
 
 Vec2 WalkableArea::NearestWalkable(Vec2 p) const {
   if (!(p.x == p.x) || !(p.y == p.y)) p = map_.Center();
   const Vec2 q = ClampInner(p);
-  if (!InsideSomeBox(q)) return q;
+  if (BoxCovering(q) == nullptr) return q;
 
-  // The nearest walkable point lies on a face of some grown obstacle: try the foot of the
-  // perpendicular on every face and keep the closest that is not covered by another obstacle.
+  // The nearest walkable point lies by a face of some grown obstacle: try the foot of the
+  // perpendicular on every face and keep the closest that no other obstacle covers.
   float bestDistance = std::numeric_limits<float>::infinity();
   Vec2 best = q;
   for (const Box& b : grown_) {
     const float cx = std::clamp(q.x, b.minX, b.maxX);
     const float cy = std::clamp(q.y, b.minY, b.maxY);
-    const Vec2 feet[4] = {{b.minX, cy}, {b.maxX, cy}, {cx, b.minY}, {cx, b.maxY}};
+    const Vec2 feet[4] = {{b.minX - kEdgeGap, cy},
+                          {b.maxX + kEdgeGap, cy},
+                          {cx, b.minY - kEdgeGap},
+                          {cx, b.maxY + kEdgeGap}};
     for (const Vec2& f : feet) {
       const float d = (f - q).LengthSquared();
       if (d < bestDistance && IsWalkable(f)) {
@@ -244,11 +240,16 @@ Vec2 WalkableArea::NearestWalkableCellCenter(Vec2 p) const {
   return best;
 }
 
-std::uint32_t WalkableArea::ObstacleIdAt(Vec2 p) const {
-  for (const NavObstacle& o : obstacles_) {
-    if (o.rect.Contains(p)) return o.id;
+int WalkableArea::ObstacleAt(Vec2 p) const {
+  for (std::size_t i = 0; i < obstacles_.size(); ++i) {
+    if (obstacles_[i].rect.Contains(p)) return static_cast<int>(i);
   }
-  return 0;
+  return -1;
+}
+
+std::uint32_t WalkableArea::ObstacleIdAt(Vec2 p) const {
+  const int i = ObstacleAt(p);
+  return i < 0 ? 0 : obstacles_[static_cast<std::size_t>(i)].id;
 }
 
 namespace {

@@ -42,15 +42,16 @@ class WalkableArea {
   [[nodiscard]] float Clearance() const { return clearance_; }
   [[nodiscard]] const std::vector<NavObstacle>& Obstacles() const { return obstacles_; }
 
-  // Inside the map shrunk by the clearance and not strictly inside any grown obstacle (edges of
-  // a grown obstacle count as walkable, so the points NearestWalkable returns pass).
+  // Inside the map shrunk by the clearance and outside every grown obstacle. The edges of an
+  // obstacle are not walkable, so the joint between two buildings that touch is no path; the
+  // points NearestWalkable and Confine return lie a millimetre outside the edge.
   [[nodiscard]] bool IsWalkable(Vec2 p) const;
 
   // The walkable point closest to `p`: `p` itself when walkable. A point inside a building lands
-  // on the nearest edge of its grown footprint, which a walker with a collider larger than the
-  // clearance touches the footprint from. Exact for single or side-by-side obstacles; inside a
-  // cluster of overlapping ones the answer may be a nearby cell centre instead. Returns the
-  // point clamped to the map when nothing at all is walkable.
+  // just outside the nearest edge of its grown footprint, which a walker with a collider larger
+  // than the clearance touches the footprint from. Exact for single or side-by-side obstacles;
+  // inside a cluster of overlapping ones the answer may be a nearby cell centre instead. Returns
+  // the point clamped to the map when nothing at all is walkable.
   [[nodiscard]] Vec2 NearestWalkable(Vec2 p) const;
 
   // Puts a point that has just stepped a little out of the walkable area back onto its edge
@@ -58,7 +59,9 @@ class WalkableArea {
   // small step per frame; cheap when no obstacle is near.
   [[nodiscard]] Vec2 Confine(Vec2 p) const;
 
-  // The id of the first obstacle (in definition order) whose footprint contains `p`, else 0.
+  // The first obstacle (in definition order) whose footprint contains `p`: its index in
+  // Obstacles(), or -1; and its id, or 0.
+  [[nodiscard]] int ObstacleAt(Vec2 p) const;
   [[nodiscard]] std::uint32_t ObstacleIdAt(Vec2 p) const;
 
   // No grown obstacle lies across the straight segment from `a` to `b`.
@@ -96,8 +99,8 @@ class WalkableArea {
  private:
   struct Box {
     float minX, minY, maxX, maxY;
-    [[nodiscard]] bool StrictlyContains(Vec2 p) const {
-      return p.x > minX && p.x < maxX && p.y > minY && p.y < maxY;
+    [[nodiscard]] bool Covers(Vec2 p) const {
+      return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
     }
   };
 
@@ -106,7 +109,7 @@ class WalkableArea {
 
   [[nodiscard]] int BinOf(Vec2 p) const;
   [[nodiscard]] bool ShortSegmentClear(Vec2 a, Vec2 b) const;
-  [[nodiscard]] bool InsideSomeBox(Vec2 p) const;
+  [[nodiscard]] const Box* BoxCovering(Vec2 p) const;
   [[nodiscard]] Vec2 ClampInner(Vec2 p) const;
   [[nodiscard]] Vec2 NearestWalkableCellCenter(Vec2 p) const;
 
