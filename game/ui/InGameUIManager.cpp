@@ -46,8 +46,8 @@ void InGameUIManager::ShowInformationPanel() {
 
 // Until the full opening sequence exists, play starts as soon as the level announces itself.
 void InGameUIManager::OnStartGameAnimation(int /*killLimit*/, int /*targetNumber*/) {
-  InLevelController::isInTransition = false;
   StartCountDown();
+  InLevelController::isInTransition = false;
 }
 
 void InGameUIManager::OnPauseCountDown() {
@@ -63,8 +63,8 @@ void InGameUIManager::OnGameWin() {
 }
 
 void InGameUIManager::OnGameLose() {
-  StopSequence(countDown_);
   if (InLevelController* controller = Controller()) controller->StopAllSequences();
+  StopSequence(countDown_);
 }
 
 void InGameUIManager::StartCountDown() {

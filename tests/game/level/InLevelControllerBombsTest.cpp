@@ -150,12 +150,12 @@ TEST_F(BombsTest, BombPanelOpensOncePerHalfSecondAndTracksToolChoice) {
   controller->Bomb2Clicked();
   controller->BombsChoosing();
   EXPECT_EQ(log->Count("bomb-panel"), 2);
+  // Off before any check can end the test, so no handler outlives `plantButton`.
+  SpyPlayer::OnEnablePlantButton.Unsubscribe(this);
   EXPECT_FALSE(InLevelController::isToolsSelected);
   // The button was switched while the tool flag still stood: it stayed usable.
-  ASSERT_FALSE(plantButton.empty());
-  EXPECT_TRUE(plantButton.front());
+  EXPECT_TRUE(!plantButton.empty() && plantButton.front());
   EXPECT_EQ(log->Starting("choose"), (std::vector<std::string>{"choose 8", "choose 2"}));
-  SpyPlayer::OnEnablePlantButton.Unsubscribe(this);
 }
 
 TEST_F(BombsTest, ButtonsChooseTheirIndexAndPricesFollowTheTable) {

@@ -133,6 +133,22 @@ TEST_F(CountersTest, ANewBubbleReplacesTheMembersOldOneAndStaysListed) {
   EXPECT_EQ(controller->currentSpeechBubbles.count(&member), 0u);
 }
 
+TEST_F(CountersTest, HitPointBarsAreMadeAtTheWorldOriginUnderTheirParent) {
+  Build();
+  rt->Step();
+  hpBarParent->GetTransform().SetPosition(
+      {5.f, -3.f});  // the origin is the world's, not the parent's
+  SceneObject* first = controller->HPBarInstantiator();
+  SceneObject* second = controller->HPBarInstantiator();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second) << "one bar per call";
+  for (SceneObject* bar : {first, second}) {
+    EXPECT_EQ(bar->Parent(), hpBarParent);
+    EXPECT_EQ(bar->GetTransform().Position(), (Vec2{0.f, 0.f}));
+  }
+}
+
 TEST_F(CountersTest, CameraRigFollowsTheSpyAndKeepsItsDepth) {
   Build();
   rt->Step();

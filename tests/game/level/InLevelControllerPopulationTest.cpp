@@ -221,6 +221,34 @@ TEST_F(PopulationTest, DrivingAwaySparesPTUAndSendsOthersToAnotherBuilding) {
   EXPECT_EQ(controller->currentSpeechBubbles.count(&police.Object()), 0u);
 }
 
+// The bomb squad's own events: a find shows the member's bubble, and the people around the
+// member (not the member itself) may flee; its tag is no building kind, so bonus 2 stays 2.
+TEST_F(PopulationTest, BombSquadFindShowsItsBubbleAndScattersThePeopleAroundIt) {
+  Build();
+  rt->Step();
+  auto& ptu = AddMember<RecordingPTU>({30.f, 0.f}, "PTU");
+  auto& civilian = AddMember<RecordingCivilian>({31.f, 0.f}, "Civilian");
+  rt->Step();
+  const Vec2 ptuGoal = ptu.Object().Get<PathAgent>()->Destination();
+  const Vec2 civilianGoal = civilian.Object().Get<PathAgent>()->Destination();
+
+  PTUSpecialCrowd::OnDetectedBombs.Raise(&ptu.Object(), 3);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(&ptu.Object()), 1u);
+
+  Script({3});  // 2 < 3: nobody notices
+  PTUSpecialCrowd::OnDriveAwayCrowdEvent.Raise(&ptu.Object(), 2, 2.f);
+  EXPECT_EQ(Random::ScriptedLeft(), 0u) << "one flee draw, for the civilian only";
+  EXPECT_EQ(civilian.Object().Get<PathAgent>()->Destination(), civilianGoal);
+
+  Script({2, 9});  // 2 >= 2: the civilian runs, to "Station"
+  PTUSpecialCrowd::OnDriveAwayCrowdEvent.Raise(&ptu.Object(), 2, 2.f);
+  EXPECT_EQ(Random::ScriptedLeft(), 0u);
+  EXPECT_EQ(civilian.Object().Get<PathAgent>()->Destination(),
+            buildings[2]->GetTransform().Position());
+  EXPECT_EQ(controller->currentSpeechBubbles.count(&civilian.Object()), 1u);
+  EXPECT_EQ(ptu.Object().Get<PathAgent>()->Destination(), ptuGoal);
+}
+
 TEST_F(PopulationTest, WithNoOtherWeightedBuildingNobodyFlees) {
   Build({{"Corner", "Shop", {10.f, 0.f}}, {"Fountain", "Untagged", {30.f, 0.f}}});
   rt->Step();
