@@ -100,11 +100,13 @@ void BuildingHealth::HPController(int hurtValue, float waitsecondsTodestroy) {
 
 TimedSequence BuildingHealth::WaitForHPBarDeactive(float waitsecondsTodestroy) {
   co_await Wait(waitsecondsTodestroy);
-  if (SceneObject* bar = hpBar.Get()) Tweens::ScaleX(bar->GetTransform(), 0.f, 0.3f);
+  Tween shrink;
+  if (SceneObject* bar = hpBar.Get()) shrink = Tweens::ScaleX(bar->GetTransform(), 0.f, 0.3f);
   co_await Wait(0.3f);
   if (SceneObject* bar = hpBar.Get()) {
-    // The shrink ends in this same frame; stop it so that it cannot write over the reset scale.
-    Tweens::Kill(*bar);
+    // This timer's shrink would end later in this same frame and write over the reset scale, so
+    // it stops here; the shrinks of other hits' timers go on.
+    shrink.Kill();
     bar->SetActive(false);
     bar->GetTransform().SetLocalScale({0.4f, 0.2f});
   }

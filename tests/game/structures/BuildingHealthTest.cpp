@@ -30,6 +30,26 @@ TEST_F(StructuresTest, HitShowsTheBarShrinksItsFillerAndHidesItAfterTheWait) {
   EXPECT_FALSE(building.isDead);
 }
 
+// Every hit runs its own bar timer: the first timer to end hides the bar, and that does not stop
+// a later hit's timer from going on shrinking the bar and then hiding it.
+TEST_F(StructuresTest, EachHitsBarTimerRunsOnItsOwn) {
+  BuildingHealth& building = AddBuilding("Supermarket", {0.f, 0.f}, 1200);
+  SceneObject& bar = *building.hpBar.Get();
+  building.HPController(100, 1.f);  // shrinks from 1.0 s, hides at 1.3 s
+  rt->StepSeconds(0.2);
+  building.HPController(100, 1.f);  // shrinks from 1.2 s, hides at 1.5 s
+  rt->StepSeconds(1.15);
+  ASSERT_FALSE(bar.ActiveSelf());  // hidden by the first timer
+
+  building.HPController(100, 5.f);  // at 1.35 s a third hit shows the bar again
+  EXPECT_TRUE(bar.ActiveSelf());
+  rt->StepSeconds(0.07);
+  EXPECT_LT(bar.GetTransform().LocalScale().x, 0.2f);  // the second timer's shrink goes on
+  rt->StepSeconds(0.1);
+  EXPECT_FALSE(bar.ActiveSelf());
+  EXPECT_EQ(bar.GetTransform().LocalScale(), (Vec2{0.4f, 0.2f}));
+}
+
 TEST_F(StructuresTest, OverkillEndsAtZeroAndTheLabelShowsItFromTheNextFrame) {
   BuildingHealth& building = AddBuilding("Supermarket", {0.f, 0.f}, 1200);
   AddBuilding("Shop", {10.f, 0.f}, 700);  // still standing: the level goes on
