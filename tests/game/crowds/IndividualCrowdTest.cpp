@@ -214,6 +214,12 @@ TEST_F(IndividualCrowdTest, EveryKindDiesOnceAndCountsOneKill) {
     EXPECT_TRUE(memberRef.Alive());
     RunUntil(noticed, 0.5f);
     EXPECT_TRUE(memberRef.Alive());
+    // Only the member's width shrinks, and the detached effect keeps its size.
+    const Vec2 scale = member.GetTransform().LocalScale();
+    EXPECT_GT(scale.x, 0.f);
+    EXPECT_LT(scale.x, 1.f);
+    EXPECT_FLOAT_EQ(scale.y, 1.f);
+    EXPECT_FLOAT_EQ(effect->GetTransform().LocalScale().x, 1.f);
     RunUntil(noticed, 0.6f);
     EXPECT_FALSE(memberRef.Alive());
     EXPECT_TRUE(effectRef.Alive());  // detached, so it outlives its member

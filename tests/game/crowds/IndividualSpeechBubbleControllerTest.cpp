@@ -104,11 +104,15 @@ TEST_F(IndividualSpeechBubbleControllerTest, OnlyTheLowerPriorityOfTwoMeetingBub
     int secondPriority;
     bool firstMoves;
     bool secondMoves;
+    int secondLayer = kBubbleLayer;
   };
   const Vec2 arrowDefault{-0.6f, -0.8f};
-  for (const Case& c :
-       {Case{-1, -2, false, true}, Case{-3, -1, true, false}, Case{-2, -2, false, false}}) {
-    SCOPED_TRACE(testing::Message() << c.firstPriority << " meets " << c.secondPriority);
+  // Only bubbles make a bubble give way: the same meeting with something on another layer
+  // moves nothing.
+  for (const Case& c : {Case{-1, -2, false, true}, Case{-3, -1, true, false},
+                        Case{-2, -2, false, false}, Case{-3, -1, false, false, kCrowdLayer}}) {
+    SCOPED_TRACE(testing::Message() << c.firstPriority << " meets " << c.secondPriority
+                                    << " on layer " << c.secondLayer);
     SceneObject& a = Spawn(CivilianTemplate(), {0.f, 0.f}).Object();
     // Near enough for their bubbles to meet, far enough apart to stand still.
     SceneObject& b = Spawn(CivilianTemplate(), {0.55f, 0.1f}).Object();
@@ -122,6 +126,7 @@ TEST_F(IndividualSpeechBubbleControllerTest, OnlyTheLowerPriorityOfTwoMeetingBub
       (*out)->Controlling(member, 1);
       (*out)->layerPriority = priority;
     }
+    bubbleB->Object().SetLayer(c.secondLayer);
     rt->StepFrames(3);
 
     for (auto [bubble, member, moves] :

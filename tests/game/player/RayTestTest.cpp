@@ -87,4 +87,30 @@ TEST_F(RayTestTest, WatchersShareOneFiveSecondPauseEvenWhenTheFinderIsGone) {
   EXPECT_EQ(alerts.raises, 2);
 }
 
+// Nothing is left to end the pause: the only watcher is gone, or the level was left for another
+// scene. The watchers of the next level must not find the spy "already seen".
+TEST_F(RayTestTest, ThePauseEndsFiveSecondsAfterTheSightingWithNoWatcherLeft) {
+  rt.Scenes().Add({"Menu", [](Runtime& r) { r.CreateObject("MenuCanvas"); }, nullptr});
+  for (const bool leaveLevel : {false, true}) {
+    SCOPED_TRACE(leaveLevel ? "level left" : "watcher destroyed");
+    RayTest::isFound = false;
+    SceneObject& w = Watcher({0.f, 0.f});
+    spy->GetTransform().SetPosition({1.f, 0.f});
+    for (int frame = 0; frame < 120 && !RayTest::isFound; ++frame) rt.Step();
+    ASSERT_TRUE(RayTest::isFound);
+    if (leaveLevel) {
+      rt.LoadScene("Menu");
+    } else {
+      rt.Destroy(w);
+    }
+    rt.StepSeconds(4.9);
+    ASSERT_NE(rt.Find(leaveLevel ? "MenuCanvas" : "PlayerSpy"), nullptr);
+    EXPECT_EQ(rt.Find("Watcher"), nullptr);
+    EXPECT_TRUE(RayTest::isFound);
+    rt.StepSeconds(0.2);
+    EXPECT_FALSE(RayTest::isFound);
+    EXPECT_EQ(rt.Find("FoundCoolDownTimer"), nullptr) << "the timer is gone with its pause";
+  }
+}
+
 }  // namespace
