@@ -250,9 +250,11 @@ void CrowdSystem::StepOnce(float h) {
   const float space = settings_.personalSpace;
   const float arrival2 = settings_.arrivalDistance * settings_.arrivalDistance;
   const float nearGoal = 1.5f * area_.CellSize();
-  // Each walker steers every other step (alternating halves of the crowd) and in between keeps
-  // its velocity; its steering therefore covers two steps.
-  constexpr std::uint32_t kSteerEvery = 2;
+  // Each walker steers every third step (a third of the crowd each step, by handle slot) and in
+  // between keeps its velocity, so its steering covers three steps. A twentieth of a second
+  // between decisions is far below a person's reaction time, and it lets the crowd cost a
+  // third (measured: arrivals and stuck walkers even improve, bench/README.md).
+  constexpr std::uint32_t kSteerEvery = 3;
   const float blend = std::min(1.f, settings_.responsiveness * h * kSteerEvery);
   const std::uint32_t phase = static_cast<std::uint32_t>(steps_ % kSteerEvery);
 
@@ -302,34 +304,26 @@ void CrowdSystem::StepOnce(float h) {
     const int cx = cell % columns, cy = cell / columns;
     const int c0 = std::max(cx - 1, 0), c1 = std::min(cx + 1, columns - 1);
     const int r0 = std::max(cy - 1, 0), r1 = std::min(cy + 1, rows - 1);
-    std::uint32_t rowBegin[3], rowEnd[3], total = 0;
-    const int rowCount = r1 - r0 + 1;
-    for (int q = 0; q < rowCount; ++q) {
-      const int row = r0 + q;
-      rowBegin[q] = start[row * columns + c0];
-      rowEnd[q] = start[row * columns + c1 + 1];
-      total += rowEnd[q] - rowBegin[q];
+    // The three rows of the 3 x 3 block are three runs of the sorted walkers.
+    std::uint32_t runBegin[3], runEnd[3], total = 0;
+    const int runs = r1 - r0 + 1;
+    for (int q = 0; q < runs; ++q) {
+      const int first = (r0 + q) * columns + c0;
+      runBegin[q] = start[first];
+      runEnd[q] = start[first + (c1 - c0) + 1];
+      total += runEnd[q] - runBegin[q];
     }
     std::uint32_t count = 0;
-    if (total <= kMaxNeighbours) {
-      for (int q = 0; q < rowCount; ++q) {
-        for (std::uint32_t m = rowBegin[q]; m < rowEnd[q]; ++m) {
-          const float dx = s[m].x - x, dy = s[m].y - y;
-          const float d2 = dx * dx + dy * dy;
-          near[count] = m;
-          nearD2[count] = d2;
-          count += d2 < range2 ? 1u : 0u;
-        }
-      }
-    } else {
-      for (int q = 0; q < rowCount; ++q) {
-        for (std::uint32_t m = rowBegin[q]; m < rowEnd[q] && count < kMaxNeighbours; ++m) {
-          const float dx = s[m].x - x, dy = s[m].y - y;
-          const float d2 = dx * dx + dy * dy;
-          near[count] = m;
-          nearD2[count] = d2;
-          count += d2 < range2 ? 1u : 0u;
-        }
+    const bool crowded = total > kMaxNeighbours;
+    for (int q = 0; q < runs; ++q) {
+      const std::uint32_t end =
+          crowded ? std::min(runEnd[q], runBegin[q] + kMaxNeighbours - count) : runEnd[q];
+      for (std::uint32_t m = runBegin[q]; m < end; ++m) {
+        const float dx = s[m].x - x, dy = s[m].y - y;
+        const float d2 = dx * dx + dy * dy;
+        near[count] = m;
+        nearD2[count] = d2;
+        count += d2 < range2 ? 1u : 0u;
       }
     }
 
@@ -430,7 +424,7 @@ void CrowdSystem::StepOnce(float h) {
     w.y = p.y;
     w.vx = vX;
     w.vy = vY;
-    if (walking && (touchedArrived || AtGoal(w, arrival2))) w.state = kArrived;
+    if (walking && (touchedArrived || AtGoal(w, arrival2))) Arrive(w);
   }
   for (std::size_t k = 0; k < n; ++k) slots_[out[k].slot].dense = static_cast<std::uint32_t>(k);
   ++steps_;
@@ -450,7 +444,14 @@ void CrowdSystem::Coast(const Walker& me, Walker& w, float h, float arrival2) co
   }
   w.x = p.x;
   w.y = p.y;
-  if (me.state == kWalking && AtGoal(w, arrival2)) w.state = kArrived;
+  if (me.state == kWalking && AtGoal(w, arrival2)) Arrive(w);
+}
+
+void CrowdSystem::Arrive(Walker& w) {
+  // People stop where they reach the door; coasting on would carry them off it again.
+  w.state = kArrived;
+  w.vx = 0.f;
+  w.vy = 0.f;
 }
 
 bool CrowdSystem::AtGoal(const Walker& w, float arrival2) const {

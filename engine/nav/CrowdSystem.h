@@ -39,8 +39,10 @@ struct CrowdSettings {
 // Every walker of a level, stored as plain arrays and moved together once per frame.
 //
 // Each step, in this order: the fields of new destinations that are due become usable; the
-// walkers are sorted into a uniform grid; then each walker, reading only the positions and
-// velocities at the start of the step (so the order of walkers changes nothing):
+// walkers are sorted into a uniform grid; then every walker moves on by its velocity, stays out
+// of walls and may arrive, and a third of them (each walker every third step) first steer,
+// reading only the positions and velocities at the start of the step (so the order of walkers
+// changes nothing):
 //   1. wants to walk at full speed down its destination's navigation field (straight at the
 //      goal when it is near, or while the field is still being built);
 //   2. steps aside from walkers ahead that it is closing in on: to its right, or to its left
@@ -115,6 +117,7 @@ class CrowdSystem {
   // A step without steering: the walker keeps its velocity, stays out of walls and may arrive.
   void Coast(const Walker& me, Walker& w, float h, float arrival2) const;
   [[nodiscard]] bool AtGoal(const Walker& w, float arrival2) const;
+  static void Arrive(Walker& w);
   void UpdateGrid();
 
   const WalkableArea& area_;

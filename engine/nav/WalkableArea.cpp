@@ -111,6 +111,30 @@ WalkableArea::WalkableArea(const WalkableAreaDef& def)
       cells_[static_cast<std::size_t>(r * columns_ + c)] = IsWalkable(CellCenter(c, r)) ? 1 : 0;
     }
   }
+  open_.assign(cells_.size(), 0);
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < columns_; ++c) {
+      const Box cell{map_.x + static_cast<float>(c) * cellSize_,
+                     map_.y + static_cast<float>(r) * cellSize_,
+                     map_.x + static_cast<float>(c + 1) * cellSize_,
+                     map_.y + static_cast<float>(r + 1) * cellSize_};
+      // A margin of a few float steps keeps rounding at the cell's border from mattering.
+      const float m = 1e-3f;
+      bool open = cell.minX - m >= inner_.minX && cell.maxX + m <= inner_.maxX &&
+                  cell.minY - m >= inner_.minY && cell.maxY + m <= inner_.maxY;
+      // A cell is no larger than a bin, so the bins of its corners list every box near it.
+      for (const Vec2 corner : {Vec2{cell.minX, cell.minY}, Vec2{cell.maxX, cell.minY},
+                                Vec2{cell.minX, cell.maxY}, Vec2{cell.maxX, cell.maxY}}) {
+        const int bin = BinOf(corner);
+        for (int k = binStart_[bin]; open && k < binStart_[bin + 1]; ++k) {
+          const Box& b = grown_[static_cast<std::size_t>(binItems_[k])];
+          open = b.maxX < cell.minX - m || b.minX > cell.maxX + m || b.maxY < cell.minY - m ||
+                 b.minY > cell.maxY + m;
+        }
+      }
+      open_[static_cast<std::size_t>(r * columns_ + c)] = open ? 1 : 0;
+    }
+  }
   links_.assign(cells_.size(), 0);
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < columns_; ++c) {
@@ -166,7 +190,7 @@ bool WalkableArea::IsWalkable(Vec2 p) const {
          BoxCovering(p) == nullptr;
 }
 
-Vec2 WalkableArea::Confine(Vec2 p) const {
+Vec2 WalkableArea::ConfineNearObstacles(Vec2 p) const {
   if (!(p.x == p.x) || !(p.y == p.y)) return NearestWalkable(map_.Center());  // NaN in: recover
   const Vec2 q = ClampInner(p);
   const Box* inside = BoxCovering(q);

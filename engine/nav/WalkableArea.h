@@ -56,8 +56,16 @@ class WalkableArea {
 
   // Puts a point that has just stepped a little out of the walkable area back onto its edge
   // (the nearest face of the obstacle it entered, or the map's edge). Meant for walkers moving a
-  // small step per frame; cheap when no obstacle is near.
-  [[nodiscard]] Vec2 Confine(Vec2 p) const;
+  // small step per frame; a lookup when no obstacle or map edge shares the point's cell.
+  [[nodiscard]] Vec2 Confine(Vec2 p) const {
+    const float u = (p.x - map_.x) * inverseCell_;
+    const float v = (p.y - map_.y) * inverseCell_;
+    if (u >= 0.f && v >= 0.f && u < static_cast<float>(columns_) && v < static_cast<float>(rows_)) {
+      const int cell = static_cast<int>(v) * columns_ + static_cast<int>(u);
+      if (open_[static_cast<std::size_t>(cell)] != 0) return p;
+    }
+    return ConfineNearObstacles(p);
+  }
 
   // The first obstacle (in definition order) whose footprint contains `p`: its index in
   // Obstacles(), or -1; and its id, or 0.
@@ -107,6 +115,7 @@ class WalkableArea {
   static constexpr std::uint8_t kLinkRight = 1;
   static constexpr std::uint8_t kLinkUp = 2;
 
+  [[nodiscard]] Vec2 ConfineNearObstacles(Vec2 p) const;
   [[nodiscard]] int BinOf(Vec2 p) const;
   [[nodiscard]] bool ShortSegmentClear(Vec2 a, Vec2 b) const;
   [[nodiscard]] const Box* BoxCovering(Vec2 p) const;
@@ -134,4 +143,7 @@ class WalkableArea {
   int rows_ = 0;
   std::vector<std::uint8_t> cells_;  // 1 = walkable
   std::vector<std::uint8_t> links_;  // kLinkRight | kLinkUp
+  // 1 where the whole cell is walkable: no grown obstacle touches it and it lies inside the
+  // map's clearance, so any point in it is walkable as it is.
+  std::vector<std::uint8_t> open_;
 };
