@@ -100,16 +100,19 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
     push(best, bestCell);
   }
 
-  auto known = [&](int cell) {
-    return frozen[static_cast<std::size_t>(cell)] ? t[static_cast<std::size_t>(cell)] : kUnreached;
-  };
-  // The four links of the 2 x 2 block whose lower left cell is `cell` are all open, so a step
-  // across its diagonal cuts no corner of an obstacle.
-  auto blockOpen = [&](int cell) {
-    return area.LinkedRight(cell) && area.LinkedUp(cell) && area.LinkedRight(cell + columns) &&
-           area.LinkedUp(cell + 1);
+  // A neighbour's value where it is final, +infinity otherwise or where the step is closed.
+  auto known = [&](int cell, std::uint8_t open, std::uint8_t bit, int offset) {
+    if ((open & bit) == 0) return kUnreached;
+    const auto n = static_cast<std::size_t>(cell + offset);
+    return frozen[n] ? t[n] : kUnreached;
   };
   const float diagonal = h * std::sqrt(2.f);
+  const int offsets[8] = {-1,           1,           -columns,     columns,
+                          -columns - 1, columns + 1, -columns + 1, columns - 1};
+  const std::uint8_t bits[8] = {WalkableArea::kWest,      WalkableArea::kEast,
+                                WalkableArea::kSouth,     WalkableArea::kNorth,
+                                WalkableArea::kSouthWest, WalkableArea::kNorthEast,
+                                WalkableArea::kSouthEast, WalkableArea::kNorthWest};
   // The downhill direction that came with each cell's current value.
   std::vector<Vec2> downhill(count);
   while (!heap.empty()) {
@@ -120,53 +123,42 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
       continue;  // a stale heap entry
     }
     frozen[static_cast<std::size_t>(cell)] = 1;
-    const int c = cell % columns;
-    const int r = cell / columns;
-    for (int dr = -1; dr <= 1; ++dr) {
-      for (int dc = -1; dc <= 1; ++dc) {
-        const int nc = c + dc, nr = r + dr;
-        if ((dc == 0 && dr == 0) || nc < 0 || nr < 0 || nc >= columns || nr >= rows) continue;
-        const int n = nr * columns + nc;
-        if (!area.CellWalkable(n) || frozen[static_cast<std::size_t>(n)]) continue;
-        // Upwind values along the axes, and along the two diagonals (the same equation on a
-        // grid turned by 45 degrees); the smaller solution is the better one.
-        const bool left = nc > 0 && area.LinkedRight(n - 1);
-        const bool right = nc + 1 < columns && area.LinkedRight(n);
-        const bool down = nr > 0 && area.LinkedUp(n - columns);
-        const bool up = nr + 1 < rows && area.LinkedUp(n);
-        const float west = left ? known(n - 1) : kUnreached;
-        const float east = right ? known(n + 1) : kUnreached;
-        const float south = down ? known(n - columns) : kUnreached;
-        const float north = up ? known(n + columns) : kUnreached;
-        const float a = std::min(west, east), b = std::min(south, north);
-        float candidate = SolveEikonal(a, b, h);
-        Vec2 way = UpwindDirection(candidate, a, b, h);
-        way = {west <= east ? -way.x : way.x, south <= north ? -way.y : way.y};
-        const bool downLeft = nc > 0 && nr > 0 && blockOpen(n - columns - 1);
-        const bool upRight = nc + 1 < columns && nr + 1 < rows && blockOpen(n);
-        const bool downRight = nc + 1 < columns && nr > 0 && blockOpen(n - columns);
-        const bool upLeft = nc > 0 && nr + 1 < rows && blockOpen(n - 1);
-        const float sw = downLeft ? known(n - columns - 1) : kUnreached;
-        const float ne = upRight ? known(n + columns + 1) : kUnreached;
-        const float se = downRight ? known(n - columns + 1) : kUnreached;
-        const float nw = upLeft ? known(n + columns - 1) : kUnreached;
-        const float da = std::min(sw, ne), db = std::min(se, nw);
-        if (da != kUnreached || db != kUnreached) {
-          const float turned = SolveEikonal(da, db, diagonal);
-          if (turned < candidate) {
-            candidate = turned;
-            // Axes u = (1, 1) / sqrt 2 towards the north east, v = (1, -1) / sqrt 2 towards
-            // the south east.
-            const Vec2 g = UpwindDirection(turned, da, db, diagonal);
-            const float gu = sw <= ne ? -g.x : g.x, gv = se <= nw ? g.y : -g.y;
-            way = Vec2{gu + gv, gu - gv} * (1.f / std::sqrt(2.f));
-          }
+    const std::uint8_t reachable = area.Neighbours(cell);
+    for (int k = 0; k < 8; ++k) {
+      if ((reachable & bits[k]) == 0) continue;
+      const int n = cell + offsets[k];
+      if (frozen[static_cast<std::size_t>(n)]) continue;
+      // Upwind values along the axes, and along the two diagonals (the same equation on a grid
+      // turned by 45 degrees); the smaller solution is the better one.
+      const std::uint8_t open = area.Neighbours(n);
+      const float west = known(n, open, WalkableArea::kWest, -1);
+      const float east = known(n, open, WalkableArea::kEast, 1);
+      const float south = known(n, open, WalkableArea::kSouth, -columns);
+      const float north = known(n, open, WalkableArea::kNorth, columns);
+      const float a = std::min(west, east), b = std::min(south, north);
+      float candidate = SolveEikonal(a, b, h);
+      Vec2 way = UpwindDirection(candidate, a, b, h);
+      way = {west <= east ? -way.x : way.x, south <= north ? -way.y : way.y};
+      const float sw = known(n, open, WalkableArea::kSouthWest, -columns - 1);
+      const float ne = known(n, open, WalkableArea::kNorthEast, columns + 1);
+      const float se = known(n, open, WalkableArea::kSouthEast, -columns + 1);
+      const float nw = known(n, open, WalkableArea::kNorthWest, columns - 1);
+      const float da = std::min(sw, ne), db = std::min(se, nw);
+      if (da != kUnreached || db != kUnreached) {
+        const float turned = SolveEikonal(da, db, diagonal);
+        if (turned < candidate) {
+          candidate = turned;
+          // Axes u = (1, 1) / sqrt 2 towards the north east, v = (1, -1) / sqrt 2 towards the
+          // south east.
+          const Vec2 g = UpwindDirection(turned, da, db, diagonal);
+          const float gu = sw <= ne ? -g.x : g.x, gv = se <= nw ? g.y : -g.y;
+          way = Vec2{gu + gv, gu - gv} * (1.f / std::sqrt(2.f));
         }
-        if (candidate < t[static_cast<std::size_t>(n)]) {
-          t[static_cast<std::size_t>(n)] = candidate;
-          downhill[static_cast<std::size_t>(n)] = way;
-          push(candidate, n);
-        }
+      }
+      if (candidate < t[static_cast<std::size_t>(n)]) {
+        t[static_cast<std::size_t>(n)] = candidate;
+        downhill[static_cast<std::size_t>(n)] = way;
+        push(candidate, n);
       }
     }
   }

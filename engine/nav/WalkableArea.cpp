@@ -150,6 +150,28 @@ WalkableArea::WalkableArea(const WalkableAreaDef& def)
       links_[static_cast<std::size_t>(i)] = links;
     }
   }
+  neighbours_.assign(cells_.size(), 0);
+  auto blockOpen = [&](int c, int r) {  // the 2 x 2 block with lower left cell (c, r)
+    if (c < 0 || r < 0 || c + 1 >= columns_ || r + 1 >= rows_) return false;
+    const int i = r * columns_ + c;
+    return LinkedRight(i) && LinkedUp(i) && LinkedRight(i + columns_) && LinkedUp(i + 1);
+  };
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < columns_; ++c) {
+      const int i = r * columns_ + c;
+      if (!CellWalkable(i)) continue;
+      std::uint8_t bits = 0;
+      if (c > 0 && LinkedRight(i - 1)) bits |= kWest;
+      if (LinkedRight(i)) bits |= kEast;
+      if (r > 0 && LinkedUp(i - columns_)) bits |= kSouth;
+      if (LinkedUp(i)) bits |= kNorth;
+      if (blockOpen(c - 1, r - 1)) bits |= kSouthWest;
+      if (blockOpen(c, r)) bits |= kNorthEast;
+      if (blockOpen(c, r - 1)) bits |= kSouthEast;
+      if (blockOpen(c - 1, r)) bits |= kNorthWest;
+      neighbours_[static_cast<std::size_t>(i)] = bits;
+    }
+  }
 }
 
 int WalkableArea::CellColumn(float x) const {

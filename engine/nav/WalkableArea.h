@@ -96,6 +96,21 @@ class WalkableArea {
   [[nodiscard]] bool LinkedUp(int index) const {
     return (links_[static_cast<std::size_t>(index)] & kLinkUp) != 0;
   }
+  // Which of the eight neighbours of a cell a walker can step to straight: kWest ... kNorthWest.
+  // A diagonal step needs all four links of its 2 x 2 block, so it cuts no obstacle's corner.
+  enum NeighbourBit : std::uint8_t {
+    kWest = 1,
+    kEast = 2,
+    kSouth = 4,
+    kNorth = 8,
+    kSouthWest = 16,
+    kNorthEast = 32,
+    kSouthEast = 64,
+    kNorthWest = 128,
+  };
+  [[nodiscard]] std::uint8_t Neighbours(int index) const {
+    return neighbours_[static_cast<std::size_t>(index)];
+  }
   [[nodiscard]] Vec2 CellCenter(int column, int row) const {
     return {map_.x + (static_cast<float>(column) + 0.5f) * cellSize_,
             map_.y + (static_cast<float>(row) + 0.5f) * cellSize_};
@@ -141,8 +156,9 @@ class WalkableArea {
   float inverseCell_ = 2.f;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<std::uint8_t> cells_;  // 1 = walkable
-  std::vector<std::uint8_t> links_;  // kLinkRight | kLinkUp
+  std::vector<std::uint8_t> cells_;       // 1 = walkable
+  std::vector<std::uint8_t> links_;       // kLinkRight | kLinkUp
+  std::vector<std::uint8_t> neighbours_;  // NeighbourBit set
   // 1 where the whole cell is walkable: no grown obstacle touches it and it lies inside the
   // map's clearance, so any point in it is walkable as it is.
   std::vector<std::uint8_t> open_;
