@@ -67,14 +67,23 @@ class DetourCrowdRig {
   }
 
   // Sends an agent to the point of the mesh nearest to `target` (a building's centre lands on the
-  // building's edge, as for the crowd system). Returns that point.
+  // building's edge, as for the crowd system, though not always on the same side of a building
+  // that is nearly square). Returns that point.
   Vec2 RequestTarget(int agent, Vec2 target) {
+    dtPolyRef ref = 0;
+    const Vec2 nearest = NearestMeshPoint(target, &ref);
+    const float p[3] = {nearest.x, 0.f, nearest.y};
+    if (ref != 0) crowd_->requestMoveTarget(agent, ref, p);
+    return nearest;
+  }
+
+  Vec2 NearestMeshPoint(Vec2 target, dtPolyRef* polygon = nullptr) const {
     const float centre[3] = {target.x, 0.f, target.y};
     const float extents[3] = {10.f, 2.f, 10.f};
     dtPolyRef ref = 0;
     float nearest[3] = {target.x, 0.f, target.y};
     query_->findNearestPoly(centre, extents, crowd_->getFilter(0), &ref, nearest);
-    if (ref != 0) crowd_->requestMoveTarget(agent, ref, nearest);
+    if (polygon != nullptr) *polygon = ref;
     return {nearest[0], nearest[2]};
   }
 

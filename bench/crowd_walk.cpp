@@ -26,8 +26,11 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr float kClearance = 0.1f;
 constexpr float kRadius = 0.2f;
 
-// Both systems arrive by the same rule: a walker bound for a building is there once it touches
-// the building (its radius reaches the footprint).
+// A walker bound for a building is there once it touches the building (its radius reaches the
+// footprint): the crowd system's own rule. DetourCrowd walkers also count as there within
+// kDetourArrival of their target, the mesh point nearest the building, which Recast's contours
+// leave up to 0.195 from the footprint and dtCrowd approaches ever more slowly.
+constexpr float kDetourArrival = 0.3f;
 bool Touches(Vec2 p, const Rect& r) {
   const float dx = std::max({r.x - p.x, 0.f, p.x - (r.x + r.width)});
   const float dy = std::max({r.y - p.y, 0.f, p.y - (r.y + r.height)});
@@ -57,7 +60,7 @@ double Percentile(std::vector<double> v, double q) {
 
 // What a player would notice of one system: arrivals, walkers that stop getting anywhere, and
 // walkers drawn on top of each other. Progress is judged by walking distance along fine
-// reference fields, the same for both systems.
+// reference fields towards each system's own target point of the building.
 class WalkTracker {
  public:
   WalkTracker(int walkers, const std::vector<NavigationField>* reference)
@@ -141,15 +144,28 @@ class WalkTracker {
   long overlapFrames_ = 0;
 };
 
+// Walking distance to each building's target point, on a fine grid.
+std::vector<NavigationField> ReferenceFields(const WalkableArea& fine,
+                                             const std::vector<Vec2>& targets) {
+  std::vector<NavigationField> fields;
+  for (const Vec2 t : targets)
+    fields.push_back(NavigationField::Build(fine, fine.NearestWalkable(t)));
+  return fields;
+}
+
 struct Shared {
   CityFixture city = CityFixture::Make();
   WalkableArea referenceArea{CityArea(city, 0.25f)};
-  std::vector<NavigationField> reference;  // one per building, on the fine grid
+  std::vector<NavigationField> reference;        // towards the crowd system's target points
+  std::vector<NavigationField> detourReference;  // towards DetourCrowd's
   Shared() {
-    for (const Rect& b : city.buildings) {
-      reference.push_back(
-          NavigationField::Build(referenceArea, referenceArea.NearestWalkable(b.Center())));
-    }
+    std::vector<Vec2> ours;
+    for (const Rect& b : city.buildings) ours.push_back(b.Center());
+    reference = ReferenceFields(referenceArea, ours);
+    const DetourCrowdRig rig(city, kClearance, 1, kRadius);
+    std::vector<Vec2> theirs;
+    for (const Rect& b : city.buildings) theirs.push_back(rig.NearestMeshPoint(b.Center()));
+    detourReference = ReferenceFields(referenceArea, theirs);
   }
 };
 
@@ -182,7 +198,8 @@ void BM_CrowdWalk(benchmark::State& state) {
   std::uniform_int_distribution<int> buildingDraw(0, buildings - 1);
   std::vector<AgentHandle> handles(static_cast<std::size_t>(n));
   std::vector<int> detourIds(static_cast<std::size_t>(n));
-  WalkTracker ourTrack(n, &world.reference), theirTrack(n, &world.reference);
+  std::vector<Vec2> detourTarget(static_cast<std::size_t>(n));
+  WalkTracker ourTrack(n, &world.reference), theirTrack(n, &world.detourReference);
   for (int i = 0; i < n; ++i) {
     const Vec2 p = city.RandomStreetPoint(setupRng, kClearance);
     const float speed = speedDraw(setupRng);
@@ -192,7 +209,8 @@ void BM_CrowdWalk(benchmark::State& state) {
     ours.SetDestination(handles[static_cast<std::size_t>(i)], target);
     ourTrack.NewDestination(i, goal, p, 0.0);
     detourIds[static_cast<std::size_t>(i)] = theirs.AddAgent(p, kRadius, speed);
-    theirs.RequestTarget(detourIds[static_cast<std::size_t>(i)], target);
+    detourTarget[static_cast<std::size_t>(i)] =
+        theirs.RequestTarget(detourIds[static_cast<std::size_t>(i)], target);
     theirTrack.NewDestination(i, goal, p, 0.0);
   }
 
@@ -246,10 +264,12 @@ void BM_CrowdWalk(benchmark::State& state) {
       const Vec2 p = theirs.Position(id);
       xs[static_cast<std::size_t>(i)] = p.x;
       ys[static_cast<std::size_t>(i)] = p.y;
-      if (Touches(p, city.buildings[static_cast<std::size_t>(theirTrack.Destination(i))])) {
+      if (Touches(p, city.buildings[static_cast<std::size_t>(theirTrack.Destination(i))]) ||
+          Vec2::Distance(p, detourTarget[static_cast<std::size_t>(i)]) <= kDetourArrival) {
         theirTrack.Arrived();
         const int next = another(theirRng, theirTrack.Destination(i));
-        theirs.RequestTarget(id, city.buildings[static_cast<std::size_t>(next)].Center());
+        detourTarget[static_cast<std::size_t>(i)] =
+            theirs.RequestTarget(id, city.buildings[static_cast<std::size_t>(next)].Center());
         theirTrack.NewDestination(i, next, p, time);
       } else {
         theirTrack.Walked(i, p, time);
