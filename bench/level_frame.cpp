@@ -1,0 +1,287 @@
+// One frame of a level scene against the bare engine frame of the same walkers.
+//
+//   BM_LevelFrame/N   N people in a level scene built by the game (the 100 x 60 benchmark city,
+//                     20 buildings of every kind, watch posts, police and bomb squad): every
+//                     component of the level runs its rules, people walk into and out of
+//                     buildings, the controller sends walkers off, the squad searches for bombs.
+//                     The reported time is the level's frame. In the same run, right after it,
+//                     the same number of bare walkers (a path agent, a collider on the crowd
+//                     layer and one animated sprite each, the buildings' trigger areas, and the
+//                     queries the level makes per frame and per second) is timed the same way;
+//                     the counters give both and their ratio (see bench/README.md).
+//
+// The bare walkers start where the level's walkers stood when its timing began, bound for the
+// same places at the same speeds, and both sides keep everyone walking the same way: whoever has
+// arrived is sent to a building drawn from the same seeded sequence.
+//
+// Profiling one side alone: CG_SIDE=level (or bare) valgrind --tool=callgrind
+// --instr-atstart=no bench/level_frame --benchmark_filter=2000 (only the timed frames of that
+// side are recorded).
+#include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION \
+  do {                                  \
+  } while (0)
+#define CALLGRIND_STOP_INSTRUMENTATION \
+  do {                                 \
+  } while (0)
+#endif
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CityFixture.h"
+#include "core/Random.h"
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+#include "crowds/PTUSpecialCrowd.h"
+#include "level/InLevelController.h"
+#include "nav/NavigationSystem.h"
+#include "nav/PathAgent.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PhysicsWorld2D.h"
+#include "player/RayTest.h"
+#include "render/AnimationController.h"
+#include "render/Animator.h"
+#include "render/SpriteRenderer.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelLayers.h"
+#include "scenes/LevelSceneBuilder.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 300;
+constexpr int kMeasuredFrames = 600;
+constexpr const char* kKinds[] = {"Supermarket", "Shop",     "PoliceStation", "Bookshop",
+                                  "Park",        "Hospital", "HighBuilding",  "SignalTower",
+                                  "Library",     "Factory"};
+
+// The benchmark city as a level: the crowd of `people` split as a level would split it.
+LevelFile CityLevel(const CityFixture& city, int people) {
+  LevelFile level;
+  level.file = "bench city";
+  level.name = "Bench City";
+  level.mapSize = {city.map.width, city.map.height};
+  level.ground = "ground/asphalt";
+  level.levelData.countdownTime = 100000;
+  level.levelData.killRestriction = people;
+  level.levelData.defaultMoney = 1000;
+  level.levelData.policeNumber = people / 50;
+  level.levelData.equippedNumber = people / 100;
+  level.levelData.crowdsNumber =
+      people - level.levelData.policeNumber - level.levelData.equippedNumber - 1;
+  level.crowdData = {150, 200, 220, 5};
+  for (std::size_t i = 0; i < city.buildings.size(); ++i) {
+    LevelBuilding b;
+    b.name = "Building" + std::to_string(i);
+    b.kind = kKinds[i % 10];
+    b.position = city.buildings[i].Center();
+    b.size = {city.buildings[i].width, city.buildings[i].height};
+    b.hp = 1000;
+    b.special = DefaultSpecialOf(b.kind);
+    level.buildings.push_back(b);
+  }
+  for (int i = 0; i < 6; ++i) {
+    level.watchers.push_back({{10.f + 16.f * static_cast<float>(i), 15.f}, 3.5f});
+  }
+  level.spawnPoints = {{0.5f, 15.f}, {99.5f, 45.f}, {50.f, 0.5f}};
+  level.spyStart = {0.5f, 0.5f};
+  return level;
+}
+
+// Where the level's walkers were when its frames began to be timed: the bare walkers start
+// from the same spots, bound for the same places, at the same speeds.
+struct WalkerStart {
+  Vec2 position;
+  bool walking = false;
+  Vec2 destination;
+  float maxSpeed = 1.5f;
+};
+
+// Sends every walker that has arrived to a building drawn from `rng`.
+void KeepWalking(const std::vector<Ref<PathAgent>>& agents, const CityFixture& city,
+                 std::mt19937& rng) {
+  for (const Ref<PathAgent>& ref : agents) {
+    PathAgent* agent = ref.Get();
+    if (agent == nullptr || (agent->HasDestination() && !agent->HasArrived())) continue;
+    const Rect& b = city.buildings[rng() % city.buildings.size()];
+    agent->SetDestination(b.Center());
+  }
+}
+
+template <class Frame>
+[[gnu::noinline]] double TimeFrames(const char* side, int frames, Frame&& frame) {
+  const char* want = std::getenv("CG_SIDE");
+  const bool on = want != nullptr && std::string(want) == side;
+  const auto start = std::chrono::steady_clock::now();
+  if (on) CALLGRIND_START_INSTRUMENTATION;
+  for (int i = 0; i < frames; ++i) frame();
+  if (on) CALLGRIND_STOP_INSTRUMENTATION;
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(end - start).count() / frames;
+}
+
+// The level as the game builds and plays it.
+struct LevelRun {
+  std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
+  std::vector<Ref<PathAgent>> agents;
+
+  LevelRun(const CityFixture& city, int people) {
+    const LevelFile level = CityLevel(city, people);
+    rt->Scenes().Add(
+        {"Bench City", [level](Runtime& r) { LevelSceneBuilder::Build(r, level); }, {}});
+    rt->LoadScene(0);
+    rt->Step(kFrame);
+    rt->Step(kFrame);
+  }
+  void CollectAgents() {
+    agents.clear();
+    SceneObject* main = rt->Find("MainController");
+    for (const Ref<SceneObject>& member : main->Get<InLevelController>()->crowds) {
+      if (SceneObject* o = member.Get())
+        agents.push_back(o->Get<PathAgent>()->HandleAs<PathAgent>());
+    }
+  }
+};
+
+// The same walkers and queries with nothing of the game's rules.
+struct BareRun {
+  std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
+  std::vector<Ref<PathAgent>> agents;
+  std::vector<SceneObject*> squad;
+  Vec2 spy{0.5f, 0.5f};
+  double nextSquadSearch = 1.0;
+
+  BareRun(const CityFixture& city, const LevelFile& level, const std::vector<WalkerStart>& walkers,
+          int squadMembers) {
+    std::vector<std::uint32_t> ids;
+    auto& world = rt->GetOrAddSystem<PhysicsWorld2D>();
+    world.SetLayerCollisionMatrix(LevelLayers::CollisionMatrix());
+    for (const Rect& b : city.buildings) {
+      SceneObject& o = rt->CreateObject("Building");
+      o.SetLayer(LevelLayers::kBuildings);
+      o.GetTransform().SetPosition(b.Center());
+      auto& area = o.Add<BoxCollider2D>(Vec2{b.width, b.height});
+      area.SetTrigger(true);
+      area.SetStatic(true);
+      ids.push_back(static_cast<std::uint32_t>(o.InstanceId()));
+    }
+    auto& nav = rt->GetOrAddSystem<NavigationSystem>();
+    nav.SetArea(LevelSceneBuilder::WalkableAreaOf(level, ids));
+    for (const Rect& b : city.buildings) nav.Crowd().PrepareDestination(b.Center());
+    const auto walk = AnimationController::WalkCycle({Sprite("people/civilian0")},
+                                                     {Sprite("people/civilian0_step")});
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      SceneObject& o = rt->CreateObject("Walker");
+      o.SetLayer(LevelLayers::kCrowds);
+      o.GetTransform().SetPosition(walkers[i].position);
+      o.Add<CircleCollider2D>(0.2f);
+      auto& agent = o.Add<PathAgent>(walkers[i].maxSpeed, 0.2f);
+      if (walkers[i].walking) agent.SetDestination(walkers[i].destination);
+      agents.push_back(agent.HandleAs<PathAgent>());
+      SceneObject& look = rt->CreateObject("Look", &o);
+      look.Add<SpriteRenderer>(Sprite("people/civilian0")).size = {0.7f, 0.7f};
+      look.Add<Animator>(walk);
+      if (static_cast<int>(i) < squadMembers) squad.push_back(&o);
+    }
+    rt->Step(kFrame);
+  }
+
+  void Frame() {
+    rt->Step(kFrame);
+    // What the level asks of the physics world: the spy's building search every frame, each
+    // squad member's bomb search once a second.
+    auto& world = *rt->GetSystem<PhysicsWorld2D>();
+    benchmark::DoNotOptimize(world.OverlapCircleAll(spy, 1.f, LayerMask::Of({8})));
+    if (rt->GameTimeExact() >= nextSquadSearch) {
+      nextSquadSearch += 1.0;
+      for (SceneObject* member : squad) {
+        benchmark::DoNotOptimize(
+            world.OverlapCircle(member->GetTransform().Position(), 1.5f, LayerMask::Of({16})));
+      }
+    }
+  }
+};
+
+struct Measured {
+  double seconds = 0.0;
+  std::vector<WalkerStart> walkers;
+};
+
+// Seconds per frame of the level with `people` in it (kept apart from the bare side so that a
+// profile of either can be taken alone: valgrind --toggle-collect=*MeasureLevel*).
+[[gnu::noinline]] Measured MeasureLevel(const CityFixture& city, int people) {
+  Random::Seed(5);
+  InLevelController::isInTransition = true;
+  RayTest::isFound = false;
+  LevelRun level(city, people);
+  std::mt19937 rng(3);
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    level.CollectAgents();
+    KeepWalking(level.agents, city, rng);
+    level.rt->Step(kFrame);
+  }
+  level.CollectAgents();
+  Measured m;
+  for (const Ref<PathAgent>& ref : level.agents) {
+    const PathAgent& a = *ref.Get();
+    m.walkers.push_back(
+        {a.GetTransform().Position(), a.HasDestination(), a.Destination(), a.MaxSpeed()});
+  }
+  int frame = 0;
+  m.seconds = TimeFrames("level", kMeasuredFrames, [&] {
+    // People who walked out of the level leave the list now and then.
+    if (++frame % 60 == 0) level.CollectAgents();
+    KeepWalking(level.agents, city, rng);
+    level.rt->Step(kFrame);
+  });
+  return m;
+}
+
+[[gnu::noinline]] double MeasureBare(const CityFixture& city, int people,
+                                     const std::vector<WalkerStart>& walkers) {
+  const LevelFile levelFile = CityLevel(city, people);
+  BareRun bare(city, levelFile, walkers, levelFile.levelData.equippedNumber);
+  std::mt19937 rng(3);
+  const double s = TimeFrames("bare", kMeasuredFrames, [&] {
+    KeepWalking(bare.agents, city, rng);
+    bare.Frame();
+  });
+  return s;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  const int people = static_cast<int>(state.range(0));
+  const CityFixture city = CityFixture::Make();
+  Measured level;
+  double bareSeconds = 0.0;
+  for (auto _ : state) {
+    level = MeasureLevel(city, people);
+    bareSeconds = MeasureBare(city, people, level.walkers);
+    state.SetIterationTime(level.seconds);
+  }
+  state.counters["walkers"] = static_cast<double>(level.walkers.size());
+  state.counters["level_ms"] = level.seconds * 1e3;
+  state.counters["bare_ms"] = bareSeconds * 1e3;
+  state.counters["ratio"] = level.seconds / bareSeconds;
+}
+
+BENCHMARK(BM_LevelFrame)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
