@@ -113,7 +113,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuil
   SceneObject& light = rt.CreateObject("Light", &o);
   auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, Order::kLight);
   glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.35f};  // a hint of lit windows, not a floodlight
+  glow.color = {1.f, 1.f, 1.f, 0.2f};  // a hint of lit windows, not a floodlight
 
   SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
   icon.SetLayer(LevelLayers::kMinimap);

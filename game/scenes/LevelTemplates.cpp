@@ -217,7 +217,7 @@ Template BombTemplate(int index, BombType type, const EntityManagerSheet& sheet,
     auto& collider = root.Add<CircleCollider2D>(0.3f);
     collider.SetStatic(true);
     auto& sprite = root.Add<SpriteRenderer>(Sprite("bombs/bomb" + std::to_string(index)));
-    sprite.size = {0.45f, 0.45f};
+    sprite.size = {0.75f, 0.75f};
     sprite.sortingOrder = Order::kBomb;
     SceneObject& audio = rt.CreateObject("AudioEffect", &root);
     auto& player = audio.Add<SoundPlayer>();
@@ -299,7 +299,7 @@ Template BombIconTemplate() {
   return [](Runtime& rt) -> SceneObject& {
     SceneObject& root = rt.CreateObject("BombIcon");
     auto& sprite = root.Add<SpriteRenderer>();
-    sprite.size = {0.3f, 0.3f};
+    sprite.size = {0.45f, 0.45f};
     sprite.sortingOrder = Order::kBar;
     root.Add<BombImageDestroyer>();
     return root;
