@@ -48,6 +48,24 @@ struct LevelPlantation {
 
 // One level as its data file describes it: the rules, the map and everything placed on it. A file
 // is read whole and checked before anything is built from it, so a bad file never half-loads.
+//
+// The file (assets/levels/*.json); positions are centres in world units, the map runs from
+// (0, 0) to (width, height), and anything not marked optional must be there:
+//
+//   { "name": "Harbour Street",
+//     "levelData": { "countdownTime": 150, "defaultMoney": 1200, ... },  // LevelDataSheet
+//     "crowdData": { "normalCrowdFullHP": 150, ... },                     // CrowdDataSheet
+//     "entityData": { "Shop": 4, "Bomb3DeployTime": 2.5 },                // optional overrides
+//     "map": { "width": 30, "height": 18, "ground": "ground/asphalt" },   // ground optional
+//     "spyStart": [3, 3],
+//     "buildings": [ { "name": "CornerShop", "kind": "Shop", "position": [6, 12],
+//                      "size": [5, 4], "hp": 700,
+//                      "special": "none" } ],        // optional: "Hospital", "HighBuilding"
+//     "watchers": [ { "position": [16, 14], "radius": 3.5 } ],             // optional
+//     "obstacles": [ { "layer": 17, "position": [15, 11.5], "size": [6, 0.4] } ],  // optional
+//     "plantations": [ { "position": [15, 15.5], "size": [4, 2] } ],       // optional
+//     "spawnPoints": [[0.5, 8.5], [29.5, 8.5]],
+//     "tutorial": ["Walk the spy with the joystick.", ...] }               // optional
 struct LevelFile {
   std::string file;  // where it was read from, for messages
   std::string name;
