@@ -24,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
   } else if (enabledCalled_) {
     // Disabling a component (unlike deactivating its object) leaves its sequences running.
     enabledCalled_ = false;
+    GetRuntime().LeaveStages(*this);
     OnDisable();
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 #include "core/Ref.h"
@@ -24,6 +26,19 @@ class Collider2D;
 //   OnDestroy   when the object's destruction completes
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  // The per-frame stages, as bits of `stages_`.
+  enum Stage : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllStages = 7 };
+  // The stages a component class overrides (known from its static type when it is added).
+  template <class T>
+  static constexpr std::uint8_t StagesOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t stages = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) stages |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) stages |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) stages |= kFixedUpdate;
+    return stages;
+  }
+
   Component() = default;
   virtual ~Component() = default;
   Component(const Component&) = delete;
@@ -106,6 +121,13 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
   std::size_t registryIndex_ = 0;
+  // Which per-frame calls this component's class overrides, and its place in each stage's list:
+  // the frame loops visit only the components that do something in that stage.
+  std::uint8_t stages_ = 0;
+  std::uint8_t pendingStages_ = 0;  // waiting to join a stage list at its next run
+  std::uint64_t sequence_ = 0;      // creation order among all components
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t stageIndex_[3] = {kNotListed, kNotListed, kNotListed};
   int sequenceCount_ = 0;
   int scheduleCount_ = 0;
 };

@@ -111,6 +111,7 @@ inline constexpr float Lerp(float a, float b, float t) {
   return a + (b - a) * t;
 }
 inline Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0.f) return v;  // most objects are not turned: skip the sine and cosine
   const float r = degrees * kDeg2Rad;
   const float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};

@@ -109,7 +109,92 @@ void Runtime::EndBuild() {
 
 void Runtime::RegisterComponent(Component& component) {
   component.registryIndex_ = components_.size();
+  component.sequence_ = nextSequence_++;
   components_.push_back(&component);
+}
+
+void Runtime::UnregisterComponent(Component& c) {
+  components_[c.registryIndex_] = nullptr;
+  LeaveStages(c);
+  componentsDirty_ = true;
+  ++freedSlots_;
+}
+
+void Runtime::JoinStages(Component& c) {
+  for (int stage = 0; stage < 3; ++stage) {
+    const auto bit = static_cast<std::uint8_t>(1u << stage);
+    if ((c.stages_ & bit) == 0 || c.stageIndex_[stage] != Component::kNotListed ||
+        (c.pendingStages_ & bit) != 0) {
+      continue;
+    }
+    c.pendingStages_ |= bit;
+    stagePending_[stage].push_back(&c);
+  }
+}
+
+void Runtime::LeaveStages(Component& c) {
+  for (int stage = 0; stage < 3; ++stage) {
+    const auto bit = static_cast<std::uint8_t>(1u << stage);
+    if (c.stageIndex_[stage] != Component::kNotListed) {
+      stageLists_[stage][c.stageIndex_[stage]] = nullptr;
+      c.stageIndex_[stage] = Component::kNotListed;
+      ++stageHoles_[stage];
+    }
+    if ((c.pendingStages_ & bit) != 0) {
+      c.pendingStages_ = static_cast<std::uint8_t>(c.pendingStages_ & ~bit);
+      std::erase(stagePending_[stage], &c);
+    }
+  }
+}
+
+void Runtime::MergeStage(int stage) {
+  auto& list = stageLists_[stage];
+  auto& pending = stagePending_[stage];
+  if (pending.empty() && stageHoles_[stage] * 4 < list.size() + 16) return;
+  const auto bit = static_cast<std::uint8_t>(1u << stage);
+  const auto bySequence = [](const Component* a, const Component* b) {
+    return a->sequence_ < b->sequence_;
+  };
+  std::sort(pending.begin(), pending.end(), bySequence);
+  std::vector<Component*> merged;
+  merged.reserve(list.size() - stageHoles_[stage] + pending.size());
+  std::size_t p = 0;
+  for (Component* c : list) {
+    if (c == nullptr) continue;
+    while (p < pending.size() && pending[p]->sequence_ < c->sequence_)
+      merged.push_back(pending[p++]);
+    merged.push_back(c);
+  }
+  while (p < pending.size()) merged.push_back(pending[p++]);
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    merged[i]->stageIndex_[stage] = i;
+    merged[i]->pendingStages_ = static_cast<std::uint8_t>(merged[i]->pendingStages_ & ~bit);
+  }
+  pending.clear();
+  list.swap(merged);
+  stageHoles_[stage] = 0;
+}
+
+void Runtime::RunStage(int stage) {
+  MergeStage(stage);
+  auto& list = stageLists_[stage];
+  // Components that join during the stage are visited from its next run on.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c == nullptr || !c->enabledCalled_ || !c->started_) continue;
+    switch (stage) {
+      case 0:
+        c->Update();
+        break;
+      case 1:
+        c->LateUpdate();
+        break;
+      default:
+        c->FixedUpdate();
+        break;
+    }
+  }
 }
 
 void Runtime::ActivateComponent(Component& c) {
@@ -128,13 +213,18 @@ void Runtime::ActivateComponent(Component& c) {
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) {
     c.enabledCalled_ = true;
     c.OnEnable();
-    if (!c.started_) pendingStart_.push_back(c.weak_from_this());
+    if (!c.started_) {
+      pendingStart_.push_back(c.weak_from_this());
+    } else if (c.enabledCalled_) {
+      JoinStages(c);
+    }
   }
 }
 
 void Runtime::DeactivateComponent(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
+    LeaveStages(c);
     c.OnDisable();
   }
   StopSequencesOf(c);
@@ -260,11 +350,7 @@ void Runtime::Frame() {
   RunPhysicsSteps();
 
   // 4. Update.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->enabledCalled_ && c->started_) c->Update();
-  }
+  RunStage(0);
 
   // 5. Scheduled calls, then timed sequences.
   RunScheduledCalls();
@@ -274,11 +360,7 @@ void Runtime::Frame() {
   for (auto& [type, system] : systems_) system->AfterUpdate(time_.deltaTime);
 
   // 7. LateUpdate.
-  const std::size_t lateCount = components_.size();
-  for (std::size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->enabledCalled_ && c->started_) c->LateUpdate();
-  }
+  RunStage(1);
 
   // 8. Rendering.
   for (auto& [type, system] : systems_) system->Render();
@@ -299,6 +381,7 @@ void Runtime::RunStarts() {
     if (!c->enabledCalled_) continue;  // queued again when it is next enabled
     c->started_ = true;
     c->Start();
+    if (c->enabledCalled_ && !c->destroyed_) JoinStages(*c);
   }
 }
 
@@ -313,11 +396,7 @@ void Runtime::RunPhysicsSteps() {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = Time::kFixedDeltaTime;
     time_.inFixedStep = true;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c != nullptr && c->enabledCalled_ && c->started_) c->FixedUpdate();
-    }
+    RunStage(2);
     for (auto& [type, system] : systems_) system->PhysicsStep(Time::kFixedDeltaTime);
     RunSequences(true);
     time_.inFixedStep = false;
@@ -491,8 +570,7 @@ void Runtime::CompleteDestructions() {
       CancelScheduledCall(*c, nullptr);
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
-      components_[c->registryIndex_] = nullptr;
-      componentsDirty_ = true;
+      UnregisterComponent(*c);
       auto& owned = c->object_->components_;
       owned.erase(std::remove(owned.begin(), owned.end(), c), owned.end());
     }
@@ -531,8 +609,7 @@ void Runtime::DestroyNow(SceneObject& object) {
       CancelScheduledCall(*c, nullptr);
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
-      components_[c->registryIndex_] = nullptr;
-      componentsDirty_ = true;
+      UnregisterComponent(*c);
     }
   }
   for (SceneObject* o : tree) {
@@ -551,6 +628,10 @@ void Runtime::DetachAndFree(SceneObject& object) {
 
 void Runtime::PruneComponents() {
   if (!componentsDirty_) return;
+  // The frame loops skip freed slots, so compacting can wait until they are a fair share of
+  // the list: levels make and free short-lived objects (enter/exit pictures) nearly every frame.
+  if (freedSlots_ * 4 < components_.size()) return;
+  freedSlots_ = 0;
   componentsDirty_ = false;
   std::size_t out = 0;
   for (std::size_t i = 0; i < components_.size(); ++i) {

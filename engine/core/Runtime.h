@@ -123,6 +123,7 @@ class Runtime {
   void CancelScheduledCall(const Component& owner, const Component::MethodId* id);
   [[nodiscard]] bool HasScheduledCall(const Component& owner, const Component::MethodId& id) const;
   void ActivateComponent(Component& component);    // Awake/OnEnable as the state asks
+  void LeaveStages(Component& component);          // no more per-frame calls until re-enabled
   void DeactivateComponent(Component& component);  // OnDisable + end sequences
   [[nodiscard]] bool Building() const { return buildDepth_ > 0; }
   [[nodiscard]] long PhysicsStepCount() const { return physicsSteps_; }
@@ -152,6 +153,10 @@ class Runtime {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   void PruneComponents();
+  void UnregisterComponent(Component& component);
+  void RunStage(int stage);
+  void JoinStages(Component& component);
+  void MergeStage(int stage);
   void MarkDestroying(SceneObject& object);
 
   std::shared_ptr<Clock> clock_;
@@ -166,12 +171,20 @@ class Runtime {
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  // Per stage (Update, LateUpdate, FixedUpdate): the live components (enabled, active, started)
+  // whose class does something there, in creation order. Leaving a list leaves a hole (nullptr);
+  // joining waits in `stagePending_` and is merged in, in order, when the stage next runs.
+  std::vector<Component*> stageLists_[3];
+  std::vector<Component*> stagePending_[3];
+  std::size_t stageHoles_[3] = {0, 0, 0};
+  std::uint64_t nextSequence_ = 1;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
   std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   int buildDepth_ = 0;
   bool componentsDirty_ = false;
+  std::size_t freedSlots_ = 0;
 
   std::vector<std::shared_ptr<SequenceState>> sequences_;
   std::vector<ScheduledEntry> scheduled_;

@@ -116,8 +116,9 @@ void SceneObject::SetAsFirstSibling() {
   if (it != list.end()) std::rotate(list.begin(), it, it + 1);
 }
 
-void SceneObject::AddComponentInternal(std::shared_ptr<Component> component) {
+void SceneObject::AddComponentInternal(std::shared_ptr<Component> component, std::uint8_t stages) {
   component->object_ = this;
+  component->stages_ = stages;
   Component& ref = *component;
   components_.push_back(std::move(component));
   runtime_->RegisterComponent(ref);

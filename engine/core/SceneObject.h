@@ -83,7 +83,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
  private:
   friend class Runtime;
   friend class Component;
-  void AddComponentInternal(std::shared_ptr<Component> component);
+  void AddComponentInternal(std::shared_ptr<Component> component, std::uint8_t stages);
   void PropagateActivation(bool nowActive);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -111,7 +111,7 @@ T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be added");
   auto component = std::make_shared<T>(std::forward<Args>(args)...);
   T& ref = *component;
-  AddComponentInternal(std::move(component));
+  AddComponentInternal(std::move(component), Component::StagesOf<T>());
   return ref;
 }
 

@@ -5,7 +5,8 @@
 #include "nav/NavigationSystem.h"
 
 NavigationSystem* PathAgent::System() const {
-  return &GetRuntime().GetOrAddSystem<NavigationSystem>();
+  if (system_ == nullptr) system_ = &GetRuntime().GetOrAddSystem<NavigationSystem>();
+  return system_;
 }
 
 void PathAgent::Join() {
@@ -25,8 +26,8 @@ void PathAgent::Join() {
 void PathAgent::Leave() {
   if (!joined_) return;
   joined_ = false;
-  NavigationSystem* system = GetRuntime().GetSystem<NavigationSystem>();
-  if (system != nullptr && system->HasArea()) system->Crowd().Remove(agent_);
+  NavigationSystem* system = System();
+  if (system->HasArea()) system->Crowd().Remove(agent_);
   agent_ = {};
 }
 

@@ -37,6 +37,8 @@ class PathAgent final : public Component {
 
  private:
   NavigationSystem* System() const;
+  // Looked up once: velocity and arrival are read by every member each physics step.
+  mutable NavigationSystem* system_ = nullptr;
   void Join();
   void Leave();
 

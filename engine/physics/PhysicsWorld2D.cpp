@@ -23,6 +23,8 @@ namespace {
 // bench/physics_queries.cpp margins from 0.1 to 0.9 made no difference to a step, and 0.1 gave
 // the fastest queries.
 constexpr float kMovingMargin = 0.1f;
+// Longest move between two physics steps that counts as walking rather than a jump.
+constexpr float kMaxPredictedStep = 0.5f;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
@@ -329,7 +331,12 @@ void PhysicsWorld2D::SyncCollider(Collider2D& collider) {
     return;
   }
   if (position == collider.syncedPosition_ && rotation == collider.syncedRotation_) return;
-  const b2Vec2 moved = ToB2(position - collider.syncedPosition_);
+  // Box2D stretches a moved proxy's box ahead by four times the step's displacement. For a
+  // teleport (a new member placed next to its building) that would leave a box tens of units
+  // long that keeps matching every query near its path, so only a walking step is predicted.
+  const Vec2 step = position - collider.syncedPosition_;
+  const b2Vec2 moved =
+      step.LengthSquared() <= kMaxPredictedStep * kMaxPredictedStep ? ToB2(step) : b2Vec2(0.f, 0.f);
   collider.syncedPosition_ = position;
   collider.syncedRotation_ = rotation;
   ColliderBody& body = *collider.body_;

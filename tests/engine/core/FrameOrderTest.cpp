@@ -118,3 +118,34 @@ TEST_F(FrameOrderTest, PhysicsStepsFollowGameTimeAndStopWhenPaused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Ticker : Component {
+  std::string name;
+  std::vector<std::string>* out;
+  Ticker(std::string n, std::vector<std::string>* o) : name(std::move(n)), out(o) {}
+  void Update() override { out->push_back(name); }
+};
+
+TEST(FrameOrder, ComponentsEnabledAgainKeepTheirPlaceInCreationOrder) {
+  Runtime rt;
+  std::vector<std::string> order;
+  auto& a = rt.CreateObject("a").Add<Ticker>("a", &order);
+  SceneObject& b = rt.CreateObject("b");
+  b.Add<Ticker>("b", &order);
+  rt.CreateObject("c").Add<Ticker>("c", &order);
+  rt.Step();
+  a.SetEnabled(false);
+  b.SetActive(false);
+  order.clear();
+  rt.Step();
+  EXPECT_EQ(order, std::vector<std::string>{"c"});
+  b.SetActive(true);
+  a.SetEnabled(true);
+  order.clear();
+  rt.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
