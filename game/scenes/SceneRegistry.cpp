@@ -8,6 +8,7 @@
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/SceneListFile.h"
+#include "ui/Gallery.h"
 
 namespace {
 
@@ -57,4 +58,4 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
   }
 }
 
-void RegisterGallery(Runtime& /*runtime*/) {}
+void RegisterGallery(Runtime& runtime) { RegisterGalleryScene(runtime); }
