@@ -21,7 +21,9 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 status=0
 for run in game gallery; do
   args=(--frames "$frames" --screenshot "$work/$run.png" --data-dir "$work/data")
-  [ "$run" = gallery ] && args+=(--gallery)
+  # The game run opens the first level (the front end draws little yet); the gallery shows
+  # every widget.
+  if [ "$run" = gallery ]; then args+=(--gallery); else args+=(--level 3); fi
   echo "smoke-window: $run"
   if ! timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$build/cindervale" "${args[@]}"; then
     echo "smoke-window: the $run run failed" >&2
