@@ -39,7 +39,9 @@ constexpr int kBubble = 60;
 constexpr Vec2 kPersonSize{0.7f, 0.7f};
 constexpr float kPersonRadius = 0.2f;  // above the walkable area's clearance: people touch doors
 constexpr float kWalkingSpeed = 1.5f;
-constexpr int kCivilianLooks = 5;
+// Every look is a child that each person carries, shown or not; three keep a street varied while
+// a crowd of thousands stays cheap to walk through (bench/README.md, level frame).
+constexpr int kCivilianLooks = 3;
 
 // One walking look per picture, shared by every person who wears it.
 std::shared_ptr<const AnimationController> WalkOf(const std::string& picture) {
