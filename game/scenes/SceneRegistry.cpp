@@ -58,4 +58,6 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
   }
 }
 
-void RegisterGallery(Runtime& runtime) { RegisterGalleryScene(runtime); }
+void RegisterGallery(Runtime& runtime) {
+  RegisterGalleryScene(runtime);
+}
