@@ -30,6 +30,7 @@
 #include "ui/InGameUIManager.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
+#include "ui/WorldCanvas.h"
 
 namespace {
 
@@ -104,10 +105,15 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuil
   filler.GetTransform().SetLocalPosition({-2.4f, 0.f});
   auto& fill = Picture(filler, Sprite("ui/hpbar_fill"), {4.8f, 0.8f}, Order::kBuildingBar + 1);
   fill.pivot = {0.f, 0.5f};  // empties towards its left end
+  // The "850/1200" label rides above the bar, drawn in the world; its own scale undoes the
+  // bar's resting squash so the digits keep their shape.
   SceneObject& text = rt.CreateObject("HPtext", &bar);
-  text.Add<UIRect>().SetSize({200.f, 40.f});
+  text.GetTransform().SetLocalPosition({0.f, 3.2f});
+  text.GetTransform().SetLocalScale({1.25f, 2.5f});
+  text.Add<WorldCanvas>().sortingOrder = Order::kBuildingBar + 2;
+  text.Add<UIRect>().SetSize({320.f, 70.f});
   auto& label = text.Add<TextLabel>();
-  label.fontSize = 24.f;
+  label.fontSize = 44.f;
   label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
 
   SceneObject& light = rt.CreateObject("Light", &o);
