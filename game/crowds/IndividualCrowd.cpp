@@ -19,7 +19,10 @@ void IndividualCrowd::SetUp() {
 }
 
 void IndividualCrowd::TakeCommonReferences() {
-  if (auto* agent = Object().GetInChildren<PathAgent>(true)) aiPath = agent->HandleAs<PathAgent>();
+  if (auto* agent = Object().GetInChildren<PathAgent>(true)) {
+    aiPath = agent->HandleAs<PathAgent>();
+    ownAgent_ = agent;
+  }
   if (SceneObject* player = GetRuntime().Find("DeathPlayer")) {
     if (auto* sound = player->Get<SoundPlayer>()) deathPlayer = sound->HandleAs<SoundPlayer>();
   }
@@ -46,6 +49,7 @@ void IndividualCrowd::PickRandomSkin(std::size_t nonSkinChildren) {
   }
   if (auto* animator = chosen->GetInChildren<Animator>(true)) {
     crowdAnimator = animator->HandleAs<Animator>();
+    ownAnimator_ = animator;
   }
 }
 
@@ -55,6 +59,7 @@ void IndividualCrowd::UseFirstChildAsLook() {
   if (auto* sprite = look->GetInChildren<SpriteRenderer>(true)) currentSkinSprite = sprite->sprite;
   if (auto* animator = look->GetInChildren<Animator>(true)) {
     crowdAnimator = animator->HandleAs<Animator>();
+    ownAnimator_ = animator;
   }
 }
 
@@ -110,8 +115,10 @@ void IndividualCrowd::PerFrameStep() {
 }
 
 void IndividualCrowd::FixedUpdate() {
-  Animator* animator = crowdAnimator.Get();
-  PathAgent* agent = aiPath.Get();
+  // Every member does this every physics step, so it reads its own look's animator and its own
+  // path agent straight: both live in the member's own tree and go only with it.
+  Animator* animator = ownAnimator_;
+  PathAgent* agent = ownAgent_;
   if (animator == nullptr || agent == nullptr) return;
   animator->SetFloat("Speed", agent->Velocity().Length());
 }

@@ -60,4 +60,10 @@ class IndividualCrowd : public Component {
   // The skin children: all but the last `nonSkinChildren` children.
   void PickRandomSkin(std::size_t nonSkinChildren);
   void UseFirstChildAsLook();
+
+ private:
+  // The animator of the shown look and the member's path agent, set with `crowdAnimator` and
+  // `aiPath` at set-up; parts of this member's own tree, so they live exactly as long as it does.
+  Animator* ownAnimator_ = nullptr;
+  PathAgent* ownAgent_ = nullptr;
 };
