@@ -10,6 +10,7 @@
 #include "physics/Collider2D.h"
 #include "player/SpyPlayer.h"
 #include "scenes/KeyboardPlayInput.h"
+#include "scenes/PlayerControls.h"
 #include "structures/BuildingHealth.h"
 #include "ui/InGameUIManager.h"
 
@@ -97,22 +98,7 @@ std::uint32_t AutoplayBot::NextRandom() {
 }
 
 void AutoplayBot::FindScene() {
-  Runtime& rt = GetRuntime();
-  if (!spy_.Alive()) {
-    if (SceneObject* spy = rt.Find("PlayerSpy")) {
-      if (auto* player = spy->Get<SpyPlayer>()) spy_ = player->HandleAs<SpyPlayer>();
-    }
-  }
-  if (!controller_.Alive()) {
-    if (SceneObject* main = rt.Find("MainController")) {
-      if (auto* c = main->Get<InLevelController>()) controller_ = c->HandleAs<InLevelController>();
-    }
-  }
-  if (!interface_.Alive()) {
-    if (SceneObject* canvas = rt.Find("Canvas")) {
-      if (auto* ui = canvas->Get<InGameUIManager>()) interface_ = ui->HandleAs<InGameUIManager>();
-    }
-  }
+  FindPlayerControls(GetRuntime(), spy_, controller_, interface_);
 }
 
 int AutoplayBot::PendingDamage(const BuildingHealth& building) const {

@@ -5,6 +5,7 @@
 #include "level/InLevelController.h"
 #include "platform/Input.h"
 #include "player/SpyPlayer.h"
+#include "scenes/PlayerControls.h"
 #include "ui/InGameUIManager.h"
 
 void KeyboardPlayInput::Choose(InLevelController& controller, int choice) {
@@ -48,22 +49,7 @@ void KeyboardPlayInput::Awake() {
 }
 
 void KeyboardPlayInput::FindScene() {
-  Runtime& rt = GetRuntime();
-  if (!spy_.Alive()) {
-    if (SceneObject* spy = rt.Find("PlayerSpy")) {
-      if (auto* player = spy->Get<SpyPlayer>()) spy_ = player->HandleAs<SpyPlayer>();
-    }
-  }
-  if (!controller_.Alive()) {
-    if (SceneObject* main = rt.Find("MainController")) {
-      if (auto* c = main->Get<InLevelController>()) controller_ = c->HandleAs<InLevelController>();
-    }
-  }
-  if (!interface_.Alive()) {
-    if (SceneObject* canvas = rt.Find("Canvas")) {
-      if (auto* ui = canvas->Get<InGameUIManager>()) interface_ = ui->HandleAs<InGameUIManager>();
-    }
-  }
+  FindPlayerControls(GetRuntime(), spy_, controller_, interface_);
 }
 
 void KeyboardPlayInput::OnEnable() {
