@@ -12,12 +12,7 @@ TEST_F(CountersTest, FirstFrameAnnouncesEveryCounterOnceThenOnlyChanges) {
   level.policeNumber = 1;
   level.equippedNumber = 1;
   level.defaultMoney = 1500;
-  Build(DefaultBuildings(), [](InLevelController& c) {
-    c.crowdsTemplate = CrowdTemplate<RecordingCivilian>("Civilian");
-    c.policeTemplate = CrowdTemplate<RecordingPolice>("Police");
-    c.crowdEquippedTemplate = CrowdTemplate<RecordingPTU>("PTU");
-    c.targetCrowdTemplate = CrowdTemplate<RecordingTarget>("Target");
-  });
+  Build(DefaultBuildings(), UseRecordingCrowd);
 
   rt->Step();
   EXPECT_EQ(log->Lines(),

@@ -325,6 +325,14 @@ class LevelTest : public testing::Test {
     };
   }
 
+  // The four crowd kinds as members that only record what happens to them.
+  static void UseRecordingCrowd(InLevelController& c) {
+    c.crowdsTemplate = CrowdTemplate<RecordingCivilian>("Civilian");
+    c.policeTemplate = CrowdTemplate<RecordingPolice>("Police");
+    c.crowdEquippedTemplate = CrowdTemplate<RecordingPTU>("PTU");
+    c.targetCrowdTemplate = CrowdTemplate<RecordingTarget>("Target");
+  }
+
   static Template BubbleTemplate() {
     return [](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject("SpeechBubble");

@@ -53,12 +53,7 @@ TEST_F(PopulationTest, StartingPopulationStandsNextToDrawnBuildingsInKindOrder) 
   level.crowdsNumber = 1;
   level.policeNumber = 1;
   level.equippedNumber = 1;
-  Build(DefaultBuildings(), [](InLevelController& c) {
-    c.crowdsTemplate = CrowdTemplate<RecordingCivilian>("Civilian");
-    c.policeTemplate = CrowdTemplate<RecordingPolice>("Police");
-    c.crowdEquippedTemplate = CrowdTemplate<RecordingPTU>("PTU");
-    c.targetCrowdTemplate = CrowdTemplate<RecordingTarget>("Target");
-  });
+  Build(DefaultBuildings(), UseRecordingCrowd);
   // First the alert decay's first wait, then per member: speed factor, building, x, y.
   Script({9,                      //
           0.8f, 0, 0.f, 0.7f,     // civilian at "Market"
