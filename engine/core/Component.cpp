@@ -8,9 +8,6 @@
 Transform& Component::GetTransform() const {
   return object_->GetTransform();
 }
-Runtime& Component::GetRuntime() const {
-  return object_->GetRuntime();
-}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_ != nullptr && object_->ActiveInHierarchy();

@@ -57,7 +57,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   [[nodiscard]] SceneObject& Object() const { return *object_; }
   [[nodiscard]] Transform& GetTransform() const;
-  [[nodiscard]] Runtime& GetRuntime() const;
+  // Kept on the component itself: frame loops ask for it of thousands of components, and reading
+  // it through the object would touch one more piece of memory each.
+  [[nodiscard]] Runtime& GetRuntime() const { return *runtime_; }
   [[nodiscard]] bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   [[nodiscard]] bool IsActiveAndEnabled() const;
@@ -115,6 +117,7 @@ class Component : public std::enable_shared_from_this<Component> {
   [[nodiscard]] bool IsScheduledInternal(const MethodId& id) const;
 
   SceneObject* object_ = nullptr;
+  Runtime* runtime_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -66,7 +66,8 @@ VirtualClock* Runtime::GetVirtualClock() {
 // ---------------------------------------------------------------------------------- objects
 
 SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
-  auto object = std::make_shared<SceneObject>(*this, std::move(name), nextInstanceId_++);
+  auto object = std::allocate_shared<SceneObject>(object_pool::Allocator<SceneObject>{}, *this,
+                                                  std::move(name), nextInstanceId_++);
   SceneObject& ref = *object;
   ++objectCount_;
   if (parent != nullptr) {

@@ -118,6 +118,7 @@ void SceneObject::SetAsFirstSibling() {
 
 void SceneObject::AddComponentInternal(std::shared_ptr<Component> component, std::uint8_t stages) {
   component->object_ = this;
+  component->runtime_ = runtime_;
   component->stages_ = stages;
   Component& ref = *component;
   components_.push_back(std::move(component));

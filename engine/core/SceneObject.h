@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/ObjectPool.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
 
@@ -109,7 +110,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be added");
-  auto component = std::make_shared<T>(std::forward<Args>(args)...);
+  auto component =
+      std::allocate_shared<T>(object_pool::Allocator<T>{}, std::forward<Args>(args)...);
   T& ref = *component;
   AddComponentInternal(std::move(component), Component::StagesOf<T>());
   return ref;

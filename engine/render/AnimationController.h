@@ -34,10 +34,31 @@ class AnimationController {
 
   [[nodiscard]] int FindState(std::string_view name) const;
 
+  // The transitions with states and parameters as indices, for the animators to test every
+  // frame without comparing names. Made on first use: set the states and transitions up before
+  // an animator plays the controller.
+  struct Rule {
+    int from = -1;  // -1: from any state
+    int to = -1;    // -1: no such state, never taken
+    int parameter = 0;
+    float threshold = 0.f;
+    bool above = true;
+  };
+  struct Compiled {
+    std::vector<std::string> parameters;  // every parameter a transition reads, first use first
+    std::vector<Rule> rules;              // one per transition, same order
+  };
+  [[nodiscard]] const Compiled& Rules() const;
+  // Index in Rules().parameters, or -1.
+  [[nodiscard]] int FindParameter(std::string_view name) const;
+
   // The walking look every person of the city uses: "Walk" while "Speed" is above `threshold`,
   // "Stand" otherwise.
   static std::shared_ptr<AnimationController> WalkCycle(std::vector<Sprite> standFrames,
                                                         std::vector<Sprite> walkFrames,
                                                         float walkFrameRate = 8.f,
                                                         float threshold = 0.01f);
+
+ private:
+  mutable std::shared_ptr<const Compiled> compiled_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,13 +43,29 @@ class Animator final : public Component {
   void LateUpdate() override;
 
  private:
+  // A parameter's value: the controller's own parameters by their index in the controller's
+  // rules (kept in the animator itself, so a frame's test reads no other memory), any other name
+  // in a list of its own.
+  static constexpr std::size_t kInlineParameters = 4;
+  struct NamedValue {
+    std::string name;
+    float value = 0.f;
+  };
+  void Bind();
+  [[nodiscard]] float* Slot(std::string_view name);
+  [[nodiscard]] const float* Slot(std::string_view name) const;
   void ApplyTransitions();
-  void ShowFrame();
+  void ShowFrame(bool always);
   [[nodiscard]] SpriteRenderer* Target();
 
-  std::vector<std::pair<std::string, float>> parameters_;
+  std::shared_ptr<const AnimationController> bound_;  // the controller `ruleValues_` belongs to
+  std::array<float, kInlineParameters> ruleValues_{};
+  std::vector<NamedValue> otherValues_;
   int state_ = 0;
   int frame_ = 0;
   float stateTime_ = 0.f;
+  // The frame last given to the sprite: a frame that stays the same is not written again.
+  int shownState_ = -1;
+  int shownFrame_ = -1;
   Ref<SpriteRenderer> target_;
 };

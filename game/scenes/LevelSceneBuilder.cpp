@@ -283,12 +283,14 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   if (addInput) addInput(rt);
   SceneObject& spy = BuildSpy(rt, level);
 
+  // Before "Crowds": every member that joins looks the death sound up by name, and a search
+  // by name goes through the objects in order.
+  SceneObject& death = rt.CreateObject("DeathPlayer");
+  death.Add<SoundPlayer>(SoundClip("sounds/death"));
   SceneObject& crowds = rt.CreateObject("Crowds");
   SceneObject& bombs = rt.CreateObject("Bombs");
   SceneObject& hpBars = rt.CreateObject("HPBars");
   SceneObject& bubbles = rt.CreateObject("SpeechBubbles");
-  SceneObject& death = rt.CreateObject("DeathPlayer");
-  death.Add<SoundPlayer>(SoundClip("sounds/death"));
   rt.CreateObject("TouchController").Add<TouchController>();
   BuildCanvas(rt);
 

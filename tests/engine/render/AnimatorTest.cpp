@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "core/Runtime.h"
 #include "render/Animator.h"
 #include "render/SpriteRenderer.h"
@@ -75,6 +78,53 @@ TEST(AnimatorTarget, AnAnimatorWithoutASpriteRendererDoesNothing) {
   animator.SetFloat("Speed", 1.f);
   runtime.StepFrames(3);
   EXPECT_EQ(animator.CurrentState(), "Walk");
+}
+
+// A controller whose rules read many parameters, each leading to a state of its own.
+std::shared_ptr<AnimationController> ManyParameterController(int count) {
+  auto c = std::make_shared<AnimationController>();
+  c->states.push_back({"Idle", {Sprite("idle")}, 1.f, true});
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    c->states.push_back({"S" + n, {Sprite("s" + n)}, 1.f, true});
+    c->transitions.push_back({"", "S" + n, "p" + n, 0.5f, true});
+  }
+  return c;
+}
+
+TEST(AnimatorParameters, EveryParameterOfABigControllerDrivesItsRule) {
+  for (int which : {0, 3, 4, 6}) {
+    Runtime runtime;
+    SceneObject& o = runtime.CreateObject("Look");
+    auto& sprite = o.Add<SpriteRenderer>(Sprite("idle"));
+    auto& animator = o.Add<Animator>(ManyParameterController(7));
+    animator.SetFloat("p" + std::to_string(which), 1.f);
+    runtime.StepFrames(2);
+    EXPECT_EQ(animator.CurrentState(), "S" + std::to_string(which));
+    EXPECT_EQ(sprite.sprite, Sprite("s" + std::to_string(which)));
+    EXPECT_FLOAT_EQ(animator.GetFloat("p" + std::to_string(which)), 1.f);
+  }
+}
+
+TEST(AnimatorParameters, ValuesSurviveAChangeOfController) {
+  Runtime runtime;
+  SceneObject& o = runtime.CreateObject("Look");
+  auto& sprite = o.Add<SpriteRenderer>(Sprite("idle"));
+  auto& animator = o.Add<Animator>(ManyParameterController(5));
+  animator.SetFloat("Speed", 2.f);  // not read by the first controller
+  animator.SetFloat("p4", 0.25f);   // read by it, below its threshold
+  runtime.StepFrames(2);
+  EXPECT_EQ(animator.CurrentState(), "Idle");
+
+  animator.controller = AnimationController::WalkCycle({"stand"}, {"walk"});
+  EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 2.f);
+  runtime.StepFrames(2);
+  EXPECT_EQ(animator.CurrentState(), "Walk");
+  EXPECT_EQ(sprite.sprite, Sprite("walk"));
+  EXPECT_FLOAT_EQ(animator.GetFloat("p4"), 0.25f);
+  animator.SetFloat("Speed", 0.f);
+  runtime.StepFrames(1);
+  EXPECT_EQ(animator.CurrentState(), "Stand");
 }
 
 }  // namespace
