@@ -4,11 +4,12 @@
 //                     20 buildings of every kind, watch posts, police and bomb squad): every
 //                     component of the level runs its rules, people walk into and out of
 //                     buildings, the controller sends walkers off, the squad searches for bombs.
-//                     The reported time is the level's frame. In the same run, right after it,
-//                     the same number of bare walkers (a path agent, a collider on the crowd
-//                     layer and one animated sprite each, the buildings' trigger areas, and the
-//                     queries the level makes per frame and per second) is timed the same way;
-//                     the counters give both and their ratio (see bench/README.md).
+//                     The reported time is the level's frame. In the same run, in blocks of
+//                     frames taken in turn with the level's, the same number of bare walkers (a
+//                     path agent, a collider on the crowd layer and one animated sprite each,
+//                     the buildings' trigger areas, and the queries the level makes per frame
+//                     and per second) is timed the same way; the counters give both and their
+//                     ratio (see bench/README.md).
 //
 // The bare walkers start where the level's walkers stood when its timing began, bound for the
 // same places at the same speeds, and both sides keep everyone walking the same way: whoever has
@@ -60,7 +61,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 300;
-constexpr int kMeasuredFrames = 600;
+constexpr int kBlocks = 10;
+constexpr int kBlockFrames = 60;  // timed frames per block and side: 600 in all per side
 constexpr const char* kKinds[] = {"Supermarket", "Shop",     "PoliceStation", "Bookshop",
                                   "Park",        "Hospital", "HighBuilding",  "SignalTower",
                                   "Library",     "Factory"};
@@ -213,66 +215,72 @@ struct BareRun {
 };
 
 struct Measured {
-  double seconds = 0.0;
-  std::vector<WalkerStart> walkers;
+  double levelSeconds = 0.0;  // per frame
+  double bareSeconds = 0.0;
+  std::size_t walkers = 0;
 };
 
-// Seconds per frame of the level with `people` in it (kept apart from the bare side so that a
-// profile of either can be taken alone: valgrind --toggle-collect=*MeasureLevel*).
-[[gnu::noinline]] Measured MeasureLevel(const CityFixture& city, int people) {
+// Both sides in turn, a block of frames each, so that whatever else the machine is doing
+// meanwhile weighs on both alike. Each block begins with one frame that is not timed: the first
+// frame after the other side ran finds its memory out of the caches.
+[[gnu::noinline]] Measured MeasureBoth(const CityFixture& city, int people) {
   Random::Seed(5);
   InLevelController::isInTransition = true;
   RayTest::isFound = false;
   LevelRun level(city, people);
-  std::mt19937 rng(3);
+  std::mt19937 levelRng(3);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     level.CollectAgents();
-    KeepWalking(level.agents, city, rng);
+    KeepWalking(level.agents, city, levelRng);
     level.rt->Step(kFrame);
   }
   level.CollectAgents();
-  Measured m;
+  std::vector<WalkerStart> walkers;
   for (const Ref<PathAgent>& ref : level.agents) {
     const PathAgent& a = *ref.Get();
-    m.walkers.push_back(
+    walkers.push_back(
         {a.GetTransform().Position(), a.HasDestination(), a.Destination(), a.MaxSpeed()});
   }
-  int frame = 0;
-  m.seconds = TimeFrames("level", kMeasuredFrames, [&] {
-    // People who walked out of the level leave the list now and then.
-    if (++frame % 60 == 0) level.CollectAgents();
-    KeepWalking(level.agents, city, rng);
-    level.rt->Step(kFrame);
-  });
-  return m;
-}
-
-[[gnu::noinline]] double MeasureBare(const CityFixture& city, int people,
-                                     const std::vector<WalkerStart>& walkers) {
   const LevelFile levelFile = CityLevel(city, people);
   BareRun bare(city, levelFile, walkers, levelFile.levelData.equippedNumber);
-  std::mt19937 rng(3);
-  const double s = TimeFrames("bare", kMeasuredFrames, [&] {
-    KeepWalking(bare.agents, city, rng);
+  std::mt19937 bareRng(3);
+
+  int levelFrame = 0;
+  const auto levelStep = [&] {
+    // People who walked out of the level leave the list now and then.
+    if (++levelFrame % 60 == 0) level.CollectAgents();
+    KeepWalking(level.agents, city, levelRng);
+    level.rt->Step(kFrame);
+  };
+  const auto bareStep = [&] {
+    KeepWalking(bare.agents, city, bareRng);
     bare.Frame();
-  });
-  return s;
+  };
+  Measured m;
+  m.walkers = walkers.size();
+  for (int block = 0; block < kBlocks; ++block) {
+    levelStep();
+    m.levelSeconds += TimeFrames("level", kBlockFrames, levelStep);
+    bareStep();
+    m.bareSeconds += TimeFrames("bare", kBlockFrames, bareStep);
+  }
+  m.levelSeconds /= kBlocks;
+  m.bareSeconds /= kBlocks;
+  return m;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
   const int people = static_cast<int>(state.range(0));
   const CityFixture city = CityFixture::Make();
-  Measured level;
-  double bareSeconds = 0.0;
+  Measured m;
   for (auto _ : state) {
-    level = MeasureLevel(city, people);
-    bareSeconds = MeasureBare(city, people, level.walkers);
-    state.SetIterationTime(level.seconds);
+    m = MeasureBoth(city, people);
+    state.SetIterationTime(m.levelSeconds);
   }
-  state.counters["walkers"] = static_cast<double>(level.walkers.size());
-  state.counters["level_ms"] = level.seconds * 1e3;
-  state.counters["bare_ms"] = bareSeconds * 1e3;
-  state.counters["ratio"] = level.seconds / bareSeconds;
+  state.counters["walkers"] = static_cast<double>(m.walkers);
+  state.counters["level_ms"] = m.levelSeconds * 1e3;
+  state.counters["bare_ms"] = m.bareSeconds * 1e3;
+  state.counters["ratio"] = m.levelSeconds / m.bareSeconds;
 }
 
 BENCHMARK(BM_LevelFrame)

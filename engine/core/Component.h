@@ -116,21 +116,24 @@ class Component : public std::enable_shared_from_this<Component> {
   void CancelScheduleInternal(const MethodId& id);
   [[nodiscard]] bool IsScheduledInternal(const MethodId& id) const;
 
-  SceneObject* object_ = nullptr;
-  Runtime* runtime_ = nullptr;
+  // The flags the frame loops test come first, so that they share a cache line with the
+  // object's virtual table pointer; the whole base stays small so that a component's own fields
+  // start early.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
-  std::size_t registryIndex_ = 0;
   // Which per-frame calls this component's class overrides, and its place in each stage's list:
   // the frame loops visit only the components that do something in that stage.
   std::uint8_t stages_ = 0;
   std::uint8_t pendingStages_ = 0;  // waiting to join a stage list at its next run
-  std::uint64_t sequence_ = 0;      // creation order among all components
-  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-  std::size_t stageIndex_[3] = {kNotListed, kNotListed, kNotListed};
+  SceneObject* object_ = nullptr;
+  Runtime* runtime_ = nullptr;
+  std::uint32_t registryIndex_ = 0;
+  static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
+  std::uint32_t stageIndex_[3] = {kNotListed, kNotListed, kNotListed};
+  std::uint64_t sequence_ = 0;  // creation order among all components
   int sequenceCount_ = 0;
   int scheduleCount_ = 0;
 };

@@ -52,7 +52,11 @@ class SlotPool {
   struct FreeSlot {
     FreeSlot* next;
   };
-  static constexpr std::size_t kAlign = Align < alignof(FreeSlot) ? alignof(FreeSlot) : Align;
+  // Objects of a cache line or more start on a line of their own: the reference counts and the
+  // first fields, which the frame loops read, then share one line.
+  static constexpr std::size_t kCacheLine = 64;
+  static constexpr std::size_t kMinAlign = Size >= kCacheLine ? kCacheLine : alignof(FreeSlot);
+  static constexpr std::size_t kAlign = Align < kMinAlign ? kMinAlign : Align;
   static constexpr std::size_t kBytes = Size < sizeof(FreeSlot) ? sizeof(FreeSlot) : Size;
   static constexpr std::size_t kSlot = (kBytes + kAlign - 1) / kAlign * kAlign;
   static constexpr std::size_t kBlockBytes = 64 * 1024;

@@ -109,7 +109,7 @@ void Runtime::EndBuild() {
 }
 
 void Runtime::RegisterComponent(Component& component) {
-  component.registryIndex_ = components_.size();
+  component.registryIndex_ = static_cast<std::uint32_t>(components_.size());
   component.sequence_ = nextSequence_++;
   components_.push_back(&component);
 }
@@ -168,7 +168,7 @@ void Runtime::MergeStage(int stage) {
   }
   while (p < pending.size()) merged.push_back(pending[p++]);
   for (std::size_t i = 0; i < merged.size(); ++i) {
-    merged[i]->stageIndex_[stage] = i;
+    merged[i]->stageIndex_[stage] = static_cast<std::uint32_t>(i);
     merged[i]->pendingStages_ = static_cast<std::uint8_t>(merged[i]->pendingStages_ & ~bit);
   }
   pending.clear();
@@ -328,6 +328,16 @@ void Runtime::StepSeconds(double seconds, double secondsPerFrame) {
 }
 
 void Runtime::Frame() {
+  // The runtime running a frame is the current one for its duration (a tool may keep two
+  // runtimes and step them in turn); afterwards the one that was current before is again.
+  struct CurrentDuringFrame {
+    Runtime* previous;
+    explicit CurrentDuringFrame(Runtime* now) : previous(g_current) { g_current = now; }
+    ~CurrentDuringFrame() { g_current = previous; }
+    CurrentDuringFrame(const CurrentDuringFrame&) = delete;
+    CurrentDuringFrame& operator=(const CurrentDuringFrame&) = delete;
+  } current(this);
+
   // 1. Clocks.
   const double now = clock_->Now();
   const double realDelta = std::max(0.0, now - lastClock_);
@@ -638,7 +648,7 @@ void Runtime::PruneComponents() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c == nullptr) continue;
-    c->registryIndex_ = out;
+    c->registryIndex_ = static_cast<std::uint32_t>(out);
     components_[out++] = c;
   }
   components_.resize(out);

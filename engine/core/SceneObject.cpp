@@ -5,9 +5,11 @@
 #include "core/Runtime.h"
 
 SceneObject::SceneObject(Runtime& runtime, std::string name, int instanceId)
-    : runtime_(&runtime), name_(std::move(name)), instanceId_(instanceId), transform_(*this) {}
+    : transform_(*this), runtime_(&runtime), instanceId_(instanceId), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  endedCount_.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o != nullptr; o = o->parent_) {

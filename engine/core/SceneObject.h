@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,12 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   [[nodiscard]] T* GetInParent() const;
 
   [[nodiscard]] Ref<SceneObject> Handle() { return Ref<SceneObject>(weak_from_this()); }
+  // How many scene objects have ceased to exist so far in this program run. A handle to an
+  // object can only have gone dead when this has changed, so a long list of handles needs
+  // checking only then.
+  [[nodiscard]] static std::uint64_t EndedCount() {
+    return endedCount_.load(std::memory_order_relaxed);
+  }
   // True from the moment an immediate destruction was asked for, until it completes at the end
   // of the frame; physics queries no longer see such objects.
   [[nodiscard]] bool IsDestroying() const { return destroying_; }
@@ -89,20 +97,24 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+  // What the frame loops read of thousands of objects comes first, next to the reference counts
+  // at the start of the object's memory; names and lists after.
+  Transform transform_;
+  SceneObject* parent_ = nullptr;
   Runtime* runtime_;
-  std::string name_;
-  std::string tag_ = "Untagged";
   int layer_ = 0;
-  int instanceId_;
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool destroyed_ = false;
   bool persistent_ = false;
+  int instanceId_;
   double destroyAt_ = -1.0;
-  SceneObject* parent_ = nullptr;
-  Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   std::vector<std::shared_ptr<SceneObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+
+  static inline std::atomic<std::uint64_t> endedCount_{0};
 };
 
 #include "core/Component.h"

@@ -22,14 +22,29 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
           localScale_.y != 0.f ? unrotated.y / localScale_.y : 0.f};
 }
 
+bool Transform::IsIdentityChain() const {
+  for (const Transform* t = this; t != nullptr; t = t->Parent()) {
+    if (!(t->localPosition_ == Vec2{}) || t->localRotation_ != 0.f ||
+        !(t->localScale_ == Vec2{1.f, 1.f})) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Vec2 Transform::Position() const {
   const Transform* parent = Parent();
-  return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+  if (parent == nullptr || parent->IsIdentityChain()) return localPosition_;
+  return parent->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec2 world) {
   const Transform* parent = Parent();
-  localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+  if (parent == nullptr || parent->IsIdentityChain()) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = parent->InverseTransformPoint(world);
 }
 
 float Transform::Rotation() const {

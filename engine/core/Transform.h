@@ -33,6 +33,10 @@ class Transform {
 
   [[nodiscard]] SceneObject& Object() const { return *owner_; }
   [[nodiscard]] Transform* Parent() const;
+  // True when this transform and all above it leave points where they are: the containers that
+  // only group things ("Crowds", "Bombs") are such, and their thousands of children then skip
+  // the arithmetic.
+  [[nodiscard]] bool IsIdentityChain() const;
 
  private:
   SceneObject* owner_;

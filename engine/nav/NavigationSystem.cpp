@@ -7,6 +7,7 @@ void NavigationSystem::SetArea(const WalkableAreaDef& def, CrowdSettings setting
   crowd_.reset();
   area_ = std::make_unique<WalkableArea>(def);
   crowd_ = std::make_unique<CrowdSystem>(*area_, settings);
+  ++crowdVersion_;
 }
 
 void NavigationSystem::EnsureArea() {
@@ -28,10 +29,12 @@ const WalkableArea& NavigationSystem::Area() {
 
 void NavigationSystem::Walk(float deltaTime) {
   if (crowd_) crowd_->Step(deltaTime);
+  ++crowdVersion_;
 }
 
 void NavigationSystem::SceneUnloaded() {
   // Agents of the old scene are gone; the next scene sets its own area.
   crowd_.reset();
   area_.reset();
+  ++crowdVersion_;
 }

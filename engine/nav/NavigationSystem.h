@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/EngineSystem.h"
@@ -27,6 +28,8 @@ class NavigationSystem final : public EngineSystem {
   void Walk(float deltaTime);
   [[nodiscard]] long LastWalkedFrame() const { return lastWalkedFrame_; }
   void MarkWalked(long frame) { lastWalkedFrame_ = frame; }
+  // Changes whenever the walkers' velocities may have: at every walk and with a new crowd.
+  [[nodiscard]] std::uint64_t CrowdVersion() const { return crowdVersion_; }
 
   void SceneUnloaded() override;
 
@@ -35,4 +38,5 @@ class NavigationSystem final : public EngineSystem {
   std::unique_ptr<WalkableArea> area_;
   std::unique_ptr<CrowdSystem> crowd_;
   long lastWalkedFrame_ = -1;
+  std::uint64_t crowdVersion_ = 0;
 };

@@ -21,11 +21,13 @@ void PathAgent::Join() {
   if (hasDestination_) crowd.SetDestination(agent_, destination_);
   lastWritten_ = crowd.Position(agent_);
   GetTransform().SetPosition(lastWritten_);
+  velocityVersion_ = kStale;
 }
 
 void PathAgent::Leave() {
   if (!joined_) return;
   joined_ = false;
+  velocityVersion_ = kStale;
   NavigationSystem* system = System();
   if (system->HasArea()) system->Crowd().Remove(agent_);
   agent_ = {};
@@ -42,11 +44,13 @@ void PathAgent::SetDestination(Vec2 point) {
   destination_ = point;
   hasDestination_ = true;
   if (joined_) System()->Crowd().SetDestination(agent_, point);
+  velocityVersion_ = kStale;
 }
 
 void PathAgent::ClearDestination() {
   hasDestination_ = false;
   if (joined_) System()->Crowd().ClearDestination(agent_);
+  velocityVersion_ = kStale;
 }
 
 bool PathAgent::HasArrived() const {
@@ -56,10 +60,17 @@ bool PathAgent::HasArrived() const {
 void PathAgent::SetMaxSpeed(float speed) {
   maxSpeed_ = speed;
   if (joined_) System()->Crowd().SetMaxSpeed(agent_, speed);
+  velocityVersion_ = kStale;
 }
 
 Vec2 PathAgent::Velocity() const {
-  return joined_ ? System()->Crowd().Velocity(agent_) : Vec2{};
+  if (!joined_) return {};
+  NavigationSystem* system = System();
+  if (velocityVersion_ != system->CrowdVersion()) {
+    velocity_ = system->Crowd().Velocity(agent_);
+    velocityVersion_ = system->CrowdVersion();
+  }
+  return velocity_;
 }
 
 void PathAgent::Update() {
@@ -80,4 +91,6 @@ void PathAgent::Update() {
   }
   lastWritten_ = crowd.Position(agent_);
   GetTransform().SetPosition(lastWritten_);
+  velocity_ = crowd.Velocity(agent_);
+  velocityVersion_ = system->CrowdVersion();
 }

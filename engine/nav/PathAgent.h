@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Component.h"
 #include "core/Math.h"
 #include "nav/AgentHandle.h"
@@ -49,4 +51,9 @@ class PathAgent final : public Component {
   AgentHandle agent_{};
   bool joined_ = false;
   Vec2 lastWritten_{};
+  // The crowd's velocity for this walker, kept here as of the crowd version it was read at:
+  // people read it every physics step, and the crowd's own arrays are then out of the caches.
+  mutable Vec2 velocity_{};
+  mutable std::uint64_t velocityVersion_ = kStale;
+  static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };

@@ -87,7 +87,9 @@ struct WorldPose {
 };
 WorldPose PoseOf(const Transform& t) {
   WorldPose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-  for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent()) {
+  const Transform* parent = t.Parent();
+  if (parent == nullptr || parent->IsIdentityChain()) return pose;
+  for (const Transform* p = parent; p != nullptr; p = p->Parent()) {
     const Vec2 s = p->LocalScale();
     const Vec2 scaled{pose.position.x * s.x, pose.position.y * s.y};
     const float turn = p->LocalRotation();

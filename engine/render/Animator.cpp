@@ -2,65 +2,64 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "core/Runtime.h"
 #include "render/SpriteRenderer.h"
 
-void Animator::Bind() {
-  if (bound_ == controller) return;
-  // Carry every value over to the new controller's layout, by name.
-  std::vector<NamedValue> all = std::move(otherValues_);
-  otherValues_.clear();
-  if (bound_) {
-    const auto& names = bound_->Rules().parameters;
-    // Parameters past the inline ones already live in `otherValues_`.
-    for (std::size_t i = 0; i < names.size() && i < kInlineParameters; ++i) {
-      all.push_back({names[i], ruleValues_[i]});
-    }
+int Animator::FindIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name) return static_cast<int>(i);
   }
-  bound_ = controller;
-  ruleValues_.fill(0.f);
-  for (NamedValue& v : all) {
-    if (float* slot = Slot(v.name)) {
-      *slot = v.value;
-    } else {
-      otherValues_.push_back(std::move(v));
-    }
-  }
+  return -1;
 }
 
-float* Animator::Slot(std::string_view name) {
-  return const_cast<float*>(std::as_const(*this).Slot(name));
+int Animator::ParameterIndex(std::string_view name) {
+  const int found = FindIndex(name);
+  if (found >= 0) return found;
+  names_.emplace_back(name);
+  if (names_.size() > kInlineParameters) moreValues_.push_back(0.f);
+  return static_cast<int>(names_.size()) - 1;
 }
 
-const float* Animator::Slot(std::string_view name) const {
-  if (bound_) {
-    const int index = bound_->FindParameter(name);
-    if (index >= 0 && static_cast<std::size_t>(index) < kInlineParameters) {
-      return &ruleValues_[static_cast<std::size_t>(index)];
-    }
+float Animator::ValueAt(int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  if (i < kInlineParameters) return values_[i];
+  return i - kInlineParameters < moreValues_.size() ? moreValues_[i - kInlineParameters] : 0.f;
+}
+
+void Animator::SetFloat(int parameterIndex, float value) {
+  if (parameterIndex < 0 || static_cast<std::size_t>(parameterIndex) >= names_.size()) return;
+  const auto i = static_cast<std::size_t>(parameterIndex);
+  if (i < kInlineParameters) {
+    values_[i] = value;
+  } else {
+    moreValues_[i - kInlineParameters] = value;
   }
-  for (const NamedValue& v : otherValues_) {
-    if (v.name == name) return &v.value;
-  }
-  return nullptr;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  Bind();
-  if (float* slot = Slot(name)) {
-    *slot = value;
-    return;
-  }
-  otherValues_.push_back({std::string(name), value});
+  SetFloat(ParameterIndex(name), value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-  // Before a new controller is bound, the values are still laid out for the old one, and
-  // `Slot` reads them that way.
-  const float* slot = Slot(name);
-  return slot != nullptr ? *slot : 0.f;
+  const int index = FindIndex(name);
+  return index < 0 ? 0.f : ValueAt(index);
+}
+
+void Animator::Bind() {
+  if (bound_ == controller) return;
+  bound_ = controller;
+  moreRuleParameters_.clear();
+  if (!bound_) return;
+  const auto& names = bound_->Rules().parameters;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int index = ParameterIndex(names[i]);
+    if (i < kInlineParameters) {
+      ruleParameters_[i] = index;
+    } else {
+      moreRuleParameters_.push_back(index);
+    }
+  }
 }
 
 bool Animator::Play(std::string_view state) {
@@ -80,12 +79,12 @@ std::string_view Animator::CurrentState() const {
 }
 
 void Animator::ApplyTransitions() {
-  const auto& compiled = bound_->Rules();
-  for (const AnimationController::Rule& rule : compiled.rules) {
+  for (const AnimationController::Rule& rule : bound_->Rules().rules) {
     if (rule.to < 0 || rule.to == state_) continue;
     if (rule.from >= 0 && rule.from != state_) continue;
     const auto p = static_cast<std::size_t>(rule.parameter);
-    const float value = p < kInlineParameters ? ruleValues_[p] : GetFloat(compiled.parameters[p]);
+    const float value = ValueAt(p < kInlineParameters ? ruleParameters_[p]
+                                                      : moreRuleParameters_[p - kInlineParameters]);
     const bool holds = rule.above ? value > rule.threshold : value <= rule.threshold;
     if (!holds) continue;
     state_ = rule.to;

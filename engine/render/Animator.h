@@ -30,6 +30,10 @@ class Animator final : public Component {
   void SetFloat(std::string_view name, float value);
   // 0 for a parameter never set.
   [[nodiscard]] float GetFloat(std::string_view name) const;
+  // A parameter's number in this animator, for setting it every step without looking its name
+  // up; it stays the same for the animator's life, whatever controller it plays.
+  [[nodiscard]] int ParameterIndex(std::string_view name);
+  void SetFloat(int parameterIndex, float value);
 
   // Jumps to a state by name (from its first frame); false when the controller has no such state.
   bool Play(std::string_view state);
@@ -43,24 +47,23 @@ class Animator final : public Component {
   void LateUpdate() override;
 
  private:
-  // A parameter's value: the controller's own parameters by their index in the controller's
-  // rules (kept in the animator itself, so a frame's test reads no other memory), any other name
-  // in a list of its own.
+  // Parameter values by this animator's own parameter numbers (first use first); the first few
+  // live in the animator itself, so a frame's rule test reads no other memory.
   static constexpr std::size_t kInlineParameters = 4;
-  struct NamedValue {
-    std::string name;
-    float value = 0.f;
-  };
   void Bind();
-  [[nodiscard]] float* Slot(std::string_view name);
-  [[nodiscard]] const float* Slot(std::string_view name) const;
+  [[nodiscard]] int FindIndex(std::string_view name) const;
+  [[nodiscard]] float ValueAt(int index) const;
   void ApplyTransitions();
   void ShowFrame(bool always);
   [[nodiscard]] SpriteRenderer* Target();
 
-  std::shared_ptr<const AnimationController> bound_;  // the controller `ruleValues_` belongs to
-  std::array<float, kInlineParameters> ruleValues_{};
-  std::vector<NamedValue> otherValues_;
+  std::vector<std::string> names_;
+  std::array<float, kInlineParameters> values_{};
+  std::vector<float> moreValues_;
+  // For the controller bound last: the parameter number of each of its rules' parameters.
+  std::shared_ptr<const AnimationController> bound_;
+  std::array<int, kInlineParameters> ruleParameters_{};
+  std::vector<int> moreRuleParameters_;
   int state_ = 0;
   int frame_ = 0;
   float stateTime_ = 0.f;

@@ -50,6 +50,7 @@ void IndividualCrowd::PickRandomSkin(std::size_t nonSkinChildren) {
   if (auto* animator = chosen->GetInChildren<Animator>(true)) {
     crowdAnimator = animator->HandleAs<Animator>();
     ownAnimator_ = animator;
+    speedParameter_ = animator->ParameterIndex("Speed");
   }
 }
 
@@ -60,6 +61,7 @@ void IndividualCrowd::UseFirstChildAsLook() {
   if (auto* animator = look->GetInChildren<Animator>(true)) {
     crowdAnimator = animator->HandleAs<Animator>();
     ownAnimator_ = animator;
+    speedParameter_ = animator->ParameterIndex("Speed");
   }
 }
 
@@ -120,7 +122,7 @@ void IndividualCrowd::FixedUpdate() {
   Animator* animator = ownAnimator_;
   PathAgent* agent = ownAgent_;
   if (animator == nullptr || agent == nullptr) return;
-  animator->SetFloat("Speed", agent->Velocity().Length());
+  animator->SetFloat(speedParameter_, agent->Velocity().Length());
 }
 
 TimedSequence IndividualCrowd::WaitForDeath() {

@@ -65,5 +65,6 @@ class IndividualCrowd : public Component {
   // The animator of the shown look and the member's path agent, set with `crowdAnimator` and
   // `aiPath` at set-up; parts of this member's own tree, so they live exactly as long as it does.
   Animator* ownAnimator_ = nullptr;
+  int speedParameter_ = -1;  // "Speed" of `ownAnimator_`
   PathAgent* ownAgent_ = nullptr;
 };

@@ -217,4 +217,9 @@ class InLevelController : public Component {
   // Colliders of crowd members (on `crowdsMask`) in a circle, or in an axis-aligned box.
   std::vector<Collider2D*> CrowdsInCircle(Vec2 centre, float radius);
   std::vector<Collider2D*> CrowdsInBox(Vec2 centre, Vec2 size);
+
+  // When `crowds` was last cleared of ended members: how many scene objects had ended then, and
+  // how long the list was after it.
+  std::uint64_t crowdsCheckedAtEnded_ = ~std::uint64_t{0};
+  std::size_t crowdsCheckedSize_ = 0;
 };

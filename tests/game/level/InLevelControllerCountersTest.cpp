@@ -68,6 +68,16 @@ TEST_F(CountersTest, PopulationCountsOnlyMembersThatStillExist) {
   rt->Step();
   EXPECT_EQ(log->Starting("population").back(), "population 1");
   EXPECT_EQ(controller->crowds.size(), 1u);
+
+  // A handle to an object that was gone before the list was last cleared still goes.
+  SceneObject& gone = rt->CreateObject("Gone");
+  const Ref<SceneObject> goneRef = gone.Handle();
+  rt->Destroy(gone);
+  rt->StepFrames(2);
+  controller->crowds.push_back(goneRef);
+  rt->Step();
+  EXPECT_EQ(controller->crowds.size(), 1u);
+  EXPECT_EQ(log->Starting("population").back(), "population 1");
 }
 
 TEST_F(CountersTest, OnlyAWalkOutRaisesAValueTag) {
