@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <random>
 
 #include "audio/SoundPlayer.h"
 #include "core/SceneObject.h"
@@ -39,9 +40,21 @@ constexpr int kBubble = 60;
 constexpr Vec2 kPersonSize{0.7f, 0.7f};
 constexpr float kPersonRadius = 0.2f;  // above the walkable area's clearance: people touch doors
 constexpr float kWalkingSpeed = 1.5f;
-// Every look is a child that each person carries, shown or not; three keep a street varied while
-// a crowd of thousands stays cheap to walk through (bench/README.md, level frame).
+// The looks a civilian or the wanted person may wear.
 constexpr int kCivilianLooks = 3;
+
+// Each person carries just the look it wears, as its only skin child: hidden looks would sit in
+// memory between the parts the frame loops read of every person, and a crowd of thousands walks
+// measurably slower for them (bench/README.md, level frame). The look is chosen when the person
+// is made, by the templates' own generator, so it takes no draw from the game's random sequence
+// and a level looks the same each time it is played.
+class LookPicker {
+ public:
+  int Next() { return static_cast<int>(rng_() % kCivilianLooks); }
+
+ private:
+  std::mt19937 rng_{0x5eed};
+};
 
 // One walking look per picture, shared by every person who wears it.
 std::shared_ptr<const AnimationController> WalkOf(const std::string& picture) {
@@ -94,13 +107,18 @@ struct Looks {
   std::shared_ptr<const AnimationController> ptu;
 };
 
-Template CivilianTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks) {
-  return [data, looks](Runtime& rt) -> SceneObject& {
+// The one skin child of a civilian or the wanted person.
+void CivilianLook(Runtime& rt, SceneObject& root, const Looks& looks, LookPicker& picker) {
+  const int look = picker.Next();
+  Look(rt, root, "Look", "people/civilian" + std::to_string(look),
+       looks.civilian[static_cast<std::size_t>(look)]);
+}
+
+Template CivilianTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks,
+                          std::shared_ptr<LookPicker> picker) {
+  return [data, looks, picker](Runtime& rt) -> SceneObject& {
     SceneObject& root = PersonRoot(rt, "Civilian");
-    for (int i = 0; i < kCivilianLooks; ++i) {
-      Look(rt, root, "Look" + std::to_string(i), "people/civilian" + std::to_string(i),
-           looks->civilian[static_cast<std::size_t>(i)]);
-    }
+    CivilianLook(rt, root, *looks, *picker);
     SceneObject& death = DeathEffect(rt, root);
     auto& crowd = root.Add<IndividualCrowd>();
     crowd.crowdData = data;
@@ -139,13 +157,11 @@ Template PTUTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks) {
   };
 }
 
-Template TargetTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks) {
-  return [data, looks](Runtime& rt) -> SceneObject& {
+Template TargetTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks,
+                        std::shared_ptr<LookPicker> picker) {
+  return [data, looks, picker](Runtime& rt) -> SceneObject& {
     SceneObject& root = PersonRoot(rt, "Target");
-    for (int i = 0; i < kCivilianLooks; ++i) {
-      Look(rt, root, "Look" + std::to_string(i), "people/civilian" + std::to_string(i),
-           looks->civilian[static_cast<std::size_t>(i)]);
-    }
+    CivilianLook(rt, root, *looks, *picker);
     // The wanted poster's photo: a close camera drawing into a small picture of its own, so
     // switching it on never draws over the screen.
     SceneObject& cameraObject = rt.CreateObject("TargetCamera", &root);
@@ -352,10 +368,11 @@ LevelTemplates LevelTemplates::Make(const CrowdDataSheet& crowdData,
   looks->ptu = WalkOf("people/ptu");
 
   LevelTemplates t;
-  t.civilian = CivilianTemplate(crowdData, looks);
+  auto picker = std::make_shared<LookPicker>();
+  t.civilian = CivilianTemplate(crowdData, looks, picker);
   t.police = PoliceTemplate(crowdData, looks);
   t.ptu = PTUTemplate(crowdData, looks);
-  t.target = TargetTemplate(crowdData, looks);
+  t.target = TargetTemplate(crowdData, looks, picker);
   t.hpBar = HPBarTemplate();
   t.speechBubble = SpeechBubbleTemplate();
   t.bombIcon = BombIconTemplate();
