@@ -2,8 +2,13 @@
 
 #include <cstring>
 
+#include "core/DeadRefPruner.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
+
+Component::~Component() {
+  RefTargets::CountEnd();
+}
 
 Transform& Component::GetTransform() const {
   return object_->GetTransform();

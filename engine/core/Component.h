@@ -40,7 +40,7 @@ class Component : public std::enable_shared_from_this<Component> {
   }
 
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "core/DeadRefPruner.h"
 #include "core/Runtime.h"
 
 SceneObject::SceneObject(Runtime& runtime, std::string name, int instanceId)
     : transform_(*this), runtime_(&runtime), instanceId_(instanceId), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-  endedCount_.fetch_add(1, std::memory_order_relaxed);
+  RefTargets::CountEnd();
 }
 
 bool SceneObject::ActiveInHierarchy() const {

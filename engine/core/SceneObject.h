@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,12 +70,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   [[nodiscard]] T* GetInParent() const;
 
   [[nodiscard]] Ref<SceneObject> Handle() { return Ref<SceneObject>(weak_from_this()); }
-  // How many scene objects have ceased to exist so far in this program run. A handle to an
-  // object can only have gone dead when this has changed, so a long list of handles needs
-  // checking only then.
-  [[nodiscard]] static std::uint64_t EndedCount() {
-    return endedCount_.load(std::memory_order_relaxed);
-  }
   // True from the moment an immediate destruction was asked for, until it completes at the end
   // of the frame; physics queries no longer see such objects.
   [[nodiscard]] bool IsDestroying() const { return destroying_; }
@@ -113,8 +105,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::string tag_ = "Untagged";
   std::vector<std::shared_ptr<SceneObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
-
-  static inline std::atomic<std::uint64_t> endedCount_{0};
 };
 
 #include "core/Component.h"

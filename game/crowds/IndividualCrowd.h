@@ -18,6 +18,14 @@ class InLevelController;
 // target. Keeps its hit points, shows a floating bar when hurt or healed, feeds its walking speed
 // to its animation and dies with a sound and an effect.
 class IndividualCrowd : public Component {
+  // The animator of the shown look and the member's path agent, set with `crowdAnimator` and
+  // `aiPath` at set-up; parts of this member's own tree, so they live exactly as long as it does.
+  // Declared first so that the physics step's speed feed reads them from the same cache line as
+  // the component's own flags' neighbours.
+  Animator* ownAnimator_ = nullptr;
+  int speedParameter_ = -1;  // "Speed" of `ownAnimator_`
+  PathAgent* ownAgent_ = nullptr;
+
  public:
   CrowdDataSheet crowdData;
   std::int32_t hp = 0;
@@ -60,11 +68,4 @@ class IndividualCrowd : public Component {
   // The skin children: all but the last `nonSkinChildren` children.
   void PickRandomSkin(std::size_t nonSkinChildren);
   void UseFirstChildAsLook();
-
- private:
-  // The animator of the shown look and the member's path agent, set with `crowdAnimator` and
-  // `aiPath` at set-up; parts of this member's own tree, so they live exactly as long as it does.
-  Animator* ownAnimator_ = nullptr;
-  int speedParameter_ = -1;  // "Speed" of `ownAnimator_`
-  PathAgent* ownAgent_ = nullptr;
 };

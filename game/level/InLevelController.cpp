@@ -97,13 +97,7 @@ void InLevelController::OnDisable() {
 }
 
 void InLevelController::Update() {
-  // An entry can only have gone when some scene object has ended since the last look.
-  const std::uint64_t ended = SceneObject::EndedCount();
-  if (ended != crowdsCheckedAtEnded_ || crowds.size() != crowdsCheckedSize_) {
-    std::erase_if(crowds, [](const Ref<SceneObject>& member) { return !member.Alive(); });
-    crowdsCheckedAtEnded_ = ended;
-    crowdsCheckedSize_ = crowds.size();
-  }
+  crowdsPruner_.Prune(crowds);
 
   const auto population = static_cast<std::int32_t>(crowds.size());
   if (population != savedPopulationNumber) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/DeadRefPruner.h"
 #include "core/Event.h"
 #include "core/Math.h"
 #include "core/Ref.h"
@@ -218,8 +219,5 @@ class InLevelController : public Component {
   std::vector<Collider2D*> CrowdsInCircle(Vec2 centre, float radius);
   std::vector<Collider2D*> CrowdsInBox(Vec2 centre, Vec2 size);
 
-  // When `crowds` was last cleared of ended members: how many scene objects had ended then, and
-  // how long the list was after it.
-  std::uint64_t crowdsCheckedAtEnded_ = ~std::uint64_t{0};
-  std::size_t crowdsCheckedSize_ = 0;
+  DeadRefPruner crowdsPruner_;
 };

@@ -65,7 +65,7 @@ void BuildingHealth::OnDisable() {
 }
 
 void BuildingHealth::Update() {
-  std::erase_if(currentCrowdsInside, [](const Ref<Collider2D>& c) { return !c.Alive(); });
+  crowdsInsidePruner_.Prune(currentCrowdsInside);
   ReArrangeBombImages();
   if (TextLabel* label = hpValueDisplayer.Get()) {
     std::string text = std::to_string(hpNow) + "/" + std::to_string(hp);

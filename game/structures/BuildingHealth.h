@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/DeadRefPruner.h"
 #include "core/Ref.h"
 #include "core/Runtime.h"
 #include "render/Sprite.h"
@@ -54,4 +55,5 @@ class BuildingHealth : public Component {
 
  private:
   TimedSequence ShowAgainLater(Ref<SpriteRenderer> sprite);
+  DeadRefPruner crowdsInsidePruner_;
 };
