@@ -72,6 +72,7 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
   ++objectCount_;
   if (parent != nullptr) {
     object->parent_ = parent;
+    object->transform_.parent_ = &parent->transform_;
     parent->children_.push_back(std::move(object));
     if (parent->destroying_) MarkDestroying(ref);
   } else {
@@ -635,6 +636,7 @@ void Runtime::DetachAndFree(SceneObject& object) {
   auto& list = object.parent_ != nullptr ? object.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
   object.parent_ = nullptr;
+  object.transform_.parent_ = nullptr;
 }
 
 void Runtime::PruneComponents() {

@@ -55,6 +55,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   auto& from = parent_ != nullptr ? parent_->children_ : runtime_->roots_;
   from.erase(std::remove(from.begin(), from.end(), self), from.end());
   parent_ = parent;
+  transform_.parent_ = parent_ != nullptr ? &parent_->transform_ : nullptr;
   auto& to = parent_ != nullptr ? parent_->children_ : runtime_->roots_;
   to.push_back(self);
   if (parent_ != nullptr && parent_->destroying_) runtime_->MarkDestroying(*this);

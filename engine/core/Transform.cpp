@@ -2,11 +2,6 @@
 
 #include "core/SceneObject.h"
 
-Transform* Transform::Parent() const {
-  SceneObject* p = owner_->Parent();
-  return p != nullptr ? &p->GetTransform() : nullptr;
-}
-
 Vec2 Transform::TransformPoint(Vec2 local) const {
   const Vec2 scaled{local.x * localScale_.x, local.y * localScale_.y};
   const Vec2 inParent = localPosition_ + math::Rotate(scaled, localRotation_);
@@ -22,29 +17,14 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
           localScale_.y != 0.f ? unrotated.y / localScale_.y : 0.f};
 }
 
-bool Transform::IsIdentityChain() const {
-  for (const Transform* t = this; t != nullptr; t = t->Parent()) {
-    if (!(t->localPosition_ == Vec2{}) || t->localRotation_ != 0.f ||
-        !(t->localScale_ == Vec2{1.f, 1.f})) {
-      return false;
-    }
-  }
-  return true;
-}
-
-Vec2 Transform::Position() const {
-  const Transform* parent = Parent();
-  if (parent == nullptr || parent->IsIdentityChain()) return localPosition_;
-  return parent->TransformPoint(localPosition_);
-}
-
 void Transform::SetPosition(Vec2 world) {
   const Transform* parent = Parent();
   if (parent == nullptr || parent->IsIdentityChain()) {
     localPosition_ = world;
-    return;
+  } else {
+    localPosition_ = parent->InverseTransformPoint(world);
   }
-  localPosition_ = parent->InverseTransformPoint(world);
+  NoteChange();
 }
 
 float Transform::Rotation() const {
@@ -55,6 +35,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float worldDegrees) {
   const Transform* parent = Parent();
   localRotation_ = worldDegrees - (parent != nullptr ? parent->Rotation() : 0.f);
+  NoteChange();
 }
 
 Vec2 Transform::LossyScale() const {

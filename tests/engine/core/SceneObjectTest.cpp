@@ -80,6 +80,41 @@ TEST(SceneObject, TransformHierarchyAndReparenting) {
   EXPECT_EQ(parent.ChildCount(), 0u);
 }
 
+// Children of plain grouping objects take a short cut; it must hold only while every object
+// above them is plain, and notice each change of one.
+TEST(SceneObject, ChildrenOfGroupingObjectsFollowEveryChangeAbove) {
+  Runtime rt;
+  SceneObject& top = rt.CreateObject("top");
+  SceneObject& group = rt.CreateObject("Crowds", &top);
+  SceneObject& member = rt.CreateObject("member", &group);
+  Transform& t = member.GetTransform();
+  t.SetPosition({3.f, 4.f});
+  EXPECT_EQ(t.Position(), (Vec2{3.f, 4.f}));
+
+  top.GetTransform().SetLocalPosition({1.f, 0.f});  // two levels up
+  EXPECT_NEAR(t.Position().x, 4.f, 1e-5);
+  group.GetTransform().SetLocalScale({2.f, 2.f});
+  EXPECT_NEAR(t.Position().x, 1.f + 2.f * 3.f, 1e-5);
+  t.SetPosition({5.f, 5.f});
+  EXPECT_NEAR(t.LocalPosition().x, 2.f, 1e-5);
+
+  // Back to plain: the short cut again gives the same world place.
+  top.GetTransform().SetLocalPosition({0.f, 0.f});
+  group.GetTransform().SetLocalScale({1.f, 1.f});
+  EXPECT_EQ(t.Position(), (Vec2{2.f, 2.5f}));
+
+  // Moved under a turned object, then back out.
+  SceneObject& turned = rt.CreateObject("turned");
+  turned.GetTransform().SetRotation(90.f);
+  member.SetParent(&turned);
+  EXPECT_NEAR(t.Position().x, 2.f, 1e-5);
+  EXPECT_NEAR(t.Position().y, 2.5f, 1e-5);
+  EXPECT_EQ(t.Parent(), &turned.GetTransform());
+  member.SetParent(nullptr);
+  EXPECT_EQ(t.Parent(), nullptr);
+  EXPECT_NEAR(t.Position().x, 2.f, 1e-5);
+}
+
 TEST(SceneObject, InstanceIdsAreUniqueAndNonZero) {
   Runtime rt;
   const int a = rt.CreateObject("a").InstanceId();
