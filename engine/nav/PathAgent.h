@@ -39,21 +39,22 @@ class PathAgent final : public Component {
 
  private:
   NavigationSystem* System() const;
-  // Looked up once: velocity and arrival are read by every member each physics step.
-  mutable NavigationSystem* system_ = nullptr;
   void Join();
   void Leave();
 
+  // What people read of their agent every physics step comes first, in one cache line: the
+  // system (looked up once), whether the agent walks, and the crowd's velocity for its walker,
+  // kept here as of the crowd version it was read at (the crowd's own arrays are then out of
+  // the caches).
+  mutable NavigationSystem* system_ = nullptr;
+  mutable std::uint64_t velocityVersion_ = kStale;
+  mutable Vec2 velocity_{};
+  bool joined_ = false;
+  bool hasDestination_ = false;
+  AgentHandle agent_{};
   float maxSpeed_ = 1.5f;
   float radius_ = 0.2f;
   Vec2 destination_{};
-  bool hasDestination_ = false;
-  AgentHandle agent_{};
-  bool joined_ = false;
   Vec2 lastWritten_{};
-  // The crowd's velocity for this walker, kept here as of the crowd version it was read at:
-  // people read it every physics step, and the crowd's own arrays are then out of the caches.
-  mutable Vec2 velocity_{};
-  mutable std::uint64_t velocityVersion_ = kStale;
   static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 };

@@ -18,7 +18,8 @@ int Animator::ParameterIndex(std::string_view name) {
   if (found >= 0) return found;
   names_.emplace_back(name);
   if (names_.size() > kInlineParameters) moreValues_.push_back(0.f);
-  return static_cast<int>(names_.size()) - 1;
+  parameterCount_ = static_cast<int>(names_.size());
+  return parameterCount_ - 1;
 }
 
 float Animator::ValueAt(int index) const {
@@ -28,7 +29,7 @@ float Animator::ValueAt(int index) const {
 }
 
 void Animator::SetFloat(int parameterIndex, float value) {
-  if (parameterIndex < 0 || static_cast<std::size_t>(parameterIndex) >= names_.size()) return;
+  if (parameterIndex < 0 || parameterIndex >= parameterCount_) return;
   const auto i = static_cast<std::size_t>(parameterIndex);
   if (i < kInlineParameters) {
     values_[i] = value;

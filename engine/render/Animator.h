@@ -20,6 +20,21 @@ class SpriteRenderer;
 // Runs after the frame's updates (LateUpdate), so a parameter set during Update or a physics step
 // takes effect in the same frame. A state change restarts the new state at its first frame.
 class Animator final : public Component {
+  // What the frame's rule test and the physics steps' parameter feed read comes first, in one or
+  // two cache lines: parameter values by this animator's own numbers (first use first; the first
+  // few live here), the parameter number of each rule's parameter for the controller bound last,
+  // and the state shown.
+  static constexpr std::size_t kInlineParameters = 4;
+  std::array<float, kInlineParameters> values_{};
+  std::array<int, kInlineParameters> ruleParameters_{};
+  int state_ = 0;
+  int frame_ = 0;
+  float stateTime_ = 0.f;
+  // The frame last given to the sprite: a frame that stays the same is not written again.
+  int shownState_ = -1;
+  int shownFrame_ = -1;
+  int parameterCount_ = 0;
+
  public:
   Animator() = default;
   explicit Animator(std::shared_ptr<const AnimationController> c) : controller(std::move(c)) {}
@@ -47,9 +62,6 @@ class Animator final : public Component {
   void LateUpdate() override;
 
  private:
-  // Parameter values by this animator's own parameter numbers (first use first); the first few
-  // live in the animator itself, so a frame's rule test reads no other memory.
-  static constexpr std::size_t kInlineParameters = 4;
   void Bind();
   [[nodiscard]] int FindIndex(std::string_view name) const;
   [[nodiscard]] float ValueAt(int index) const;
@@ -57,18 +69,9 @@ class Animator final : public Component {
   void ShowFrame(bool always);
   [[nodiscard]] SpriteRenderer* Target();
 
-  std::vector<std::string> names_;
-  std::array<float, kInlineParameters> values_{};
-  std::vector<float> moreValues_;
-  // For the controller bound last: the parameter number of each of its rules' parameters.
   std::shared_ptr<const AnimationController> bound_;
-  std::array<int, kInlineParameters> ruleParameters_{};
   std::vector<int> moreRuleParameters_;
-  int state_ = 0;
-  int frame_ = 0;
-  float stateTime_ = 0.f;
-  // The frame last given to the sprite: a frame that stays the same is not written again.
-  int shownState_ = -1;
-  int shownFrame_ = -1;
+  std::vector<std::string> names_;
+  std::vector<float> moreValues_;
   Ref<SpriteRenderer> target_;
 };
