@@ -50,6 +50,7 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::Bind() {
   if (bound_ == controller) return;
   bound_ = controller;
+  shownState_ = -1;  // the same state and frame numbers show other sprites now
   moreRuleParameters_.clear();
   if (!bound_) return;
   const auto& names = bound_->Rules().parameters;

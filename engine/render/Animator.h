@@ -19,6 +19,9 @@ class SpriteRenderer;
 //
 // Runs after the frame's updates (LateUpdate), so a parameter set during Update or a physics step
 // takes effect in the same frame. A state change restarts the new state at its first frame.
+// The sprite is written when the frame to show changes (and by Play, Start and a change of
+// controller), not on every frame: a sprite renderer put in place of the one it drew on is drawn
+// on from the next change.
 class Animator final : public Component {
   // What the frame's rule test and the physics steps' parameter feed read comes first, in one or
   // two cache lines: parameter values by this animator's own numbers (first use first; the first

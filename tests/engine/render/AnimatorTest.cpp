@@ -125,6 +125,12 @@ TEST(AnimatorParameters, ValuesSurviveAChangeOfController) {
   animator.SetFloat("Speed", 0.f);
   runtime.StepFrames(1);
   EXPECT_EQ(animator.CurrentState(), "Stand");
+
+  // A look of the same shape: same state and frame numbers, other pictures.
+  animator.controller = AnimationController::WalkCycle({"other_stand"}, {"other_walk"});
+  runtime.StepFrames(1);
+  EXPECT_EQ(animator.CurrentState(), "Stand");
+  EXPECT_EQ(sprite.sprite, Sprite("other_stand"));
 }
 
 }  // namespace
