@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/DeadRefPruner.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 

@@ -1,22 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/Ref.h"
-
-// Scene objects and components count their own ends here (in their destructors). A handle can
-// only have gone dead when the count has changed since it was last seen alive.
-class RefTargets {
- public:
-  [[nodiscard]] static std::uint64_t EndedCount() { return ended_.load(std::memory_order_relaxed); }
-  static void CountEnd() { ended_.fetch_add(1, std::memory_order_relaxed); }
-
- private:
-  static inline std::atomic<std::uint64_t> ended_{0};
-};
 
 // Clears a list of handles of the dead ones, as often as asked, but looks at the handles only
 // when something has ended or the list has changed size since the last look: lists of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 // A weak handle to a scene object or component. It never dangles: once the thing it names has
@@ -38,4 +40,15 @@ class Ref {
  private:
   std::weak_ptr<T> weak_;
   T* raw_ = nullptr;
+};
+
+// Scene objects and components count their own ends here (in their destructors). A handle can
+// only have gone dead when the count has changed since it was last seen alive.
+class RefTargets {
+ public:
+  [[nodiscard]] static std::uint64_t EndedCount() { return ended_.load(std::memory_order_relaxed); }
+  static void CountEnd() { ended_.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<std::uint64_t> ended_{0};
 };

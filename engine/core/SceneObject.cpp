@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/DeadRefPruner.h"
 #include "core/Runtime.h"
 
 SceneObject::SceneObject(Runtime& runtime, std::string name, int instanceId)

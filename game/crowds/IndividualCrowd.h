@@ -20,8 +20,8 @@ class InLevelController;
 class IndividualCrowd : public Component {
   // The animator of the shown look and the member's path agent, set with `crowdAnimator` and
   // `aiPath` at set-up; parts of this member's own tree, so they live exactly as long as it does.
-  // Declared first so that the physics step's speed feed reads them from the same cache line as
-  // the component's own flags' neighbours.
+  // Declared first, so that they sit in the cache line right after the component's own flags:
+  // the physics step's speed feed then reads one line of the member.
   Animator* ownAnimator_ = nullptr;
   int speedParameter_ = -1;  // "Speed" of `ownAnimator_`
   PathAgent* ownAgent_ = nullptr;
