@@ -101,6 +101,17 @@ SceneObject& PersonRoot(Runtime& rt, const std::string& name) {
   return root;
 }
 
+// What closes every person: the hidden death effect as the last child, then the member's own
+// component of its kind, which finds its children when it wakes.
+template <class Kind>
+Kind& FinishPerson(Runtime& rt, SceneObject& root, const CrowdDataSheet& data) {
+  SceneObject& death = DeathEffect(rt, root);
+  auto& crowd = root.Add<Kind>();
+  crowd.crowdData = data;
+  crowd.deathEffect = death.Handle();
+  return crowd;
+}
+
 struct Looks {
   std::array<std::shared_ptr<const AnimationController>, kCivilianLooks> civilian;
   std::shared_ptr<const AnimationController> police;
@@ -119,10 +130,7 @@ Template CivilianTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> look
   return [data, looks, picker](Runtime& rt) -> SceneObject& {
     SceneObject& root = PersonRoot(rt, "Civilian");
     CivilianLook(rt, root, *looks, *picker);
-    SceneObject& death = DeathEffect(rt, root);
-    auto& crowd = root.Add<IndividualCrowd>();
-    crowd.crowdData = data;
-    crowd.deathEffect = death.Handle();
+    FinishPerson<IndividualCrowd>(rt, root, data);
     return root;
   };
 }
@@ -137,10 +145,7 @@ Template PoliceTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks)
     beam.pivot = {0.f, 0.5f};
     beam.blend = BlendMode::Additive;
     beam.sortingOrder = Order::kCrowd - 1;
-    SceneObject& death = DeathEffect(rt, root);
-    auto& crowd = root.Add<PoliceSpecialCrowd>();
-    crowd.crowdData = data;
-    crowd.deathEffect = death.Handle();
+    FinishPerson<PoliceSpecialCrowd>(rt, root, data);
     return root;
   };
 }
@@ -149,10 +154,7 @@ Template PTUTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks) {
   return [data, looks](Runtime& rt) -> SceneObject& {
     SceneObject& root = PersonRoot(rt, "PTU");
     Look(rt, root, "Look", "people/ptu", looks->ptu);
-    SceneObject& death = DeathEffect(rt, root);
-    auto& crowd = root.Add<PTUSpecialCrowd>();
-    crowd.crowdData = data;
-    crowd.deathEffect = death.Handle();
+    FinishPerson<PTUSpecialCrowd>(rt, root, data);
     return root;
   };
 }
@@ -177,10 +179,7 @@ Template TargetTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks,
     ring.size = {0.8f, 0.8f};
     ring.color = Color::FromBytes(255, 80, 80, 200);
     ring.sortingOrder = Order::kCrowd - 1;
-    SceneObject& death = DeathEffect(rt, root);
-    auto& crowd = root.Add<TargetCrowd>();
-    crowd.crowdData = data;
-    crowd.deathEffect = death.Handle();
+    auto& crowd = FinishPerson<TargetCrowd>(rt, root, data);
     crowd.targetCamera = cameraObject.Handle();
     return root;
   };
