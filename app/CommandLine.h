@@ -15,6 +15,8 @@ struct CommandLine {
   bool autoplay = false;
   int level = -1;
   std::optional<unsigned long long> seed;
+  // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
+  std::optional<std::string> ads;
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/GameWindow.h"
+#include "platform/HouseAdService.h"
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
 #include "render/RenderSystem.h"
@@ -159,6 +160,13 @@ int main(int argc, char** argv) {
   }
   if (cl.seed) Random::Seed(*cl.seed);
   if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
+  if (cl.ads) {
+    HouseAdService::Options ads;
+    ads.mode = *cl.ads == "offline"   ? HouseAdService::Mode::Offline
+               : *cl.ads == "instant" ? HouseAdService::Mode::Instant
+                                      : HouseAdService::Mode::Normal;
+    AdService::Install(std::make_unique<HouseAdService>(ads));
+  }
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
