@@ -55,8 +55,8 @@ Sprite LookOf(const LevelObstacle& ob) {
 }
 
 bool IsLong(const Sprite& look) {
-  for (const char* name : {"props/fence", "props/van", "props/car0", "props/car1", "props/car2",
-                           "props/bench"}) {
+  for (const char* name :
+       {"props/fence", "props/van", "props/car0", "props/car1", "props/car2", "props/bench"}) {
     if (look == Sprite(name)) return true;
   }
   return false;

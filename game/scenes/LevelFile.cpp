@@ -318,8 +318,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       r.OnlyKeys(d, {"sprite", "position", "size", "rotation"}, place);
       LevelDecor decor;
       decor.sprite = Sprite(r.Text(r.Require(d, "sprite", place), place + ".sprite"));
-      decor.position =
-          r.Point(r.Require(d, "position", place), place + ".position", level.mapSize);
+      decor.position = r.Point(r.Require(d, "position", place), place + ".position", level.mapSize);
       decor.size = r.Size(r.Require(d, "size", place), place + ".size");
       if (d.contains("rotation")) decor.rotation = r.Number(d["rotation"], place + ".rotation");
       level.decor.push_back(decor);
