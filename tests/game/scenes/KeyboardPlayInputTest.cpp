@@ -63,7 +63,7 @@ TEST_F(KeyboardPlayInputTest, PlantKeyPressesThePlantButtonOnlyWhileItIsUsable) 
   Press(Key::Plant);
   EXPECT_EQ(plantPresses_, 0) << "no building in reach: the button is off";
   // Half a unit below the first building's lower edge.
-  const LevelBuilding& first = Shipped("levels/level1.json").buildings.front();
+  const LevelBuilding first = Shipped("levels/level1.json").buildings.front();
   Spy().GetTransform().SetPosition(first.position - Vec2{0.f, first.size.y * 0.5f + 0.5f});
   Rt().Step();
   Rt().Step();
