@@ -21,6 +21,8 @@
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
+#include "scenes/ContactSheet.h"
+#include "scenes/LevelValidator.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
                                       : HouseAdService::Mode::Normal;
     AdService::Install(std::make_unique<HouseAdService>(ads));
   }
+  if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
+  if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
