@@ -96,16 +96,18 @@ class TwoFingerPlayTest : public LevelSceneTest {
 };
 
 TEST_F(TwoFingerPlayTest, TheJoystickMovesTheSpyWhileASecondFingerPressesThePlantButton) {
-  // Below the first building (a shop at (6, 12), 5 x 4, its lower edge at y = 10), out of reach
-  // to its left; the thumb pushes the joystick full right, along the shop's front.
-  Rt().Find("PlayerSpy")->GetTransform().SetPosition({1.f, 9.5f});
+  // Half a unit below the first building's lower edge, out of reach to its left; the thumb
+  // pushes the joystick full right, along the building's front.
+  const LevelBuilding first = Shipped("levels/level1.json").buildings.front();
+  const Vec2 half = first.size * 0.5f;
+  Rt().Find("PlayerSpy")->GetTransform().SetPosition(first.position - half - Vec2{1.5f, 0.5f});
   const Vec2 stick = CentreOf(*joystick_.Get()->background.Get());
   const Vec2 button = CentreOf(*plant_.Get()->Object().Get<UIRect>());
   Finger(SDL_FINGERDOWN, 0, stick);
   Frame();
   Finger(SDL_FINGERMOTION, 0, stick + Vec2{200.f, 0.f});
   for (int i = 0; i < 40 && !plant_.Get()->interactable; ++i) Frame();
-  ASSERT_TRUE(plant_.Get()->interactable) << "walking right never brought the shop in reach";
+  ASSERT_TRUE(plant_.Get()->interactable) << "walking right never brought the building in reach";
   ASSERT_GT(joystick_.Get()->Direction().x, 0.9f);
 
   // The second finger presses the plant button and holds it while the thumb keeps walking.
