@@ -50,8 +50,8 @@ Button& MakeButton(SceneObject& parent, const std::string& name, const std::stri
   return button;
 }
 
-Button& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
-                   Vec2 at, float size, Color face, std::function<void()> onClick) {
+Button& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 at,
+                   float size, Color face, std::function<void()> onClick) {
   Button& button = MakeButton(parent, name, "", at, {size, size}, face, std::move(onClick));
   Image& icon = Picture(button.Object(), "Icon", sprite, {0.f, 3.f}, {size * 0.62f, size * 0.62f});
   icon.raycastTarget = false;

@@ -43,8 +43,8 @@ void Outlined(TextLabel& label, float width = 4.f);
 Button& MakeButton(SceneObject& parent, const std::string& name, const std::string& key, Vec2 at,
                    Vec2 size, Color face, std::function<void()> onClick, float fontSize = 0.f);
 // A round button showing a picture.
-Button& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite,
-                   Vec2 at, float size, Color face, std::function<void()> onClick);
+Button& IconButton(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 at,
+                   float size, Color face, std::function<void()> onClick);
 // A cream card (sliced panel).
 Image& Card(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size,
             Color tint = Color::White());

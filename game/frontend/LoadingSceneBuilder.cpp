@@ -30,8 +30,7 @@ void BuildLoadingScene(Runtime& runtime) {
   fill.fillMethod = FillMethod::Vertical;
   fill.fillOrigin = FillOrigin::Bottom;
   fill.SetFillAmount(0.f);
-  TextLabel& loading =
-      Text(panel, "Loading", "common.loading", {0.f, -260.f}, {900.f, 90.f}, 64.f);
+  TextLabel& loading = Text(panel, "Loading", "common.loading", {0.f, -260.f}, {900.f, 90.f}, 64.f);
   Outlined(loading, 5.f);
   canvas.Add<LoadScene>();
 }

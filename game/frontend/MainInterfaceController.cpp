@@ -8,13 +8,13 @@
 #include "core/Random.h"
 #include "frontend/FrontEndScenes.h"
 #include "frontend/TickClock.h"
-#include "level/SaveSystem.h"
 #include "level/LoadLevelManager.h"
+#include "level/SaveSystem.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/PreferencesStore.h"
-#include "tween/Tweens.h"
 #include "tween/TransformTweens.h"
+#include "tween/Tweens.h"
 #include "ui/TextLabel.h"
 #include "ui/TransitionEffect.h"
 #include "ui/UIRect.h"
@@ -245,7 +245,8 @@ TimedSequence MainInterfaceController::StartGameRoutine() {
   co_await Wait(0.3f);
   if (SceneObject* b = background.Get()) {
     if (auto* effect = b->Get<TransitionEffect>()) {
-      Tweens::FromTo<float>(*effect, 1.f, 0.f, [effect](float v) { effect->SetAmount(v); }, 0.3f);
+      Tweens::FromTo<float>(
+          *effect, 1.f, 0.f, [effect](float v) { effect->SetAmount(v); }, 0.3f);
     }
   }
   co_await Wait(0.3f);

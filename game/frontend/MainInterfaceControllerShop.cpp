@@ -5,8 +5,8 @@
 #include "level/SaveSystem.h"
 #include "tween/TransformTweens.h"
 #include "ui/TextLabel.h"
-#include "ui/UITweens.h"
 #include "ui/UIRect.h"
+#include "ui/UITweens.h"
 
 using SaveLoadSystem::SaveSystem;
 

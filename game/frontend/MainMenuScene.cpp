@@ -104,8 +104,8 @@ struct Counter {
   TransitionEffect* glow;
 };
 
-Counter MakeCounter(SceneObject& bar, const std::string& name, const std::string& icon,
-                    Vec2 at, std::function<void()> open, std::function<void()> advert) {
+Counter MakeCounter(SceneObject& bar, const std::string& name, const std::string& icon, Vec2 at,
+                    std::function<void()> open, std::function<void()> advert) {
   Button& pill = MakeButton(bar, name, "", at, {340.f, 110.f}, kCream, std::move(open));
   Pin(pill.Object(), {0.f, 1.f}, at);
   Image& glow = Picture(pill.Object(), "Glow", "frontend/glow", {-110.f, 4.f}, {150.f, 150.f});
@@ -204,8 +204,8 @@ void BuildMainPage(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
     Outlined(label);
   }
 
-  TextLabel& version = Plain(page, "Version", "", {-170.f, 36.f}, {320.f, 50.f}, 28.f,
-                             Color::White());
+  TextLabel& version =
+      Plain(page, "Version", "", {-170.f, 36.f}, {320.f, 50.f}, 28.f, Color::White());
   Pin(version.Object(), {1.f, 0.f}, {-170.f, 36.f});
   version.alignment = TextAlignment::Right;
   menu.versionText = version.HandleAs<TextLabel>();
@@ -217,8 +217,8 @@ void BuildShop(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   FullScreen(shop, "Shade", Color{0.08f, 0.06f, 0.16f, 0.55f});
   TextLabel& title = Text(shop, "Title", "shop.title", {0.f, 400.f}, {1000.f, 130.f}, 96.f);
   Outlined(title, 7.f);
-  Button& back = IconButton(shop, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f,
-                            kRed, Call(m, &Menu::BackFromBuying));
+  Button& back = IconButton(shop, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f, kRed,
+                            Call(m, &Menu::BackFromBuying));
   Pin(back.Object(), {0.f, 1.f}, {110.f, -90.f});
 
   Image& purse = Card(shop, "Purse", {-230.f, -90.f}, {330.f, 110.f}, kCream);
@@ -253,15 +253,14 @@ void BuildShop(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
     Text(card.Object(), "Name", p.key, {0.f, -20.f}, {420.f, 60.f}, 44.f);
     Text(card.Object(), "Info", std::string(p.key) + "_info", {0.f, -90.f}, {420.f, 80.f}, 30.f,
          kGrey);
-    Text(card.Object(), "OwnedCaption", "shop.owned_caption", {-60.f, -150.f}, {220.f, 50.f},
-         32.f);
+    Text(card.Object(), "OwnedCaption", "shop.owned_caption", {-60.f, -150.f}, {220.f, 50.f}, 32.f);
     TextLabel& owned = Plain(card.Object(), "Owned", "0", {90.f, -150.f}, {100.f, 50.f}, 40.f);
     *p.owned = owned.HandleAs<TextLabel>();
-    Button& buy = MakeButton(card.Object(), "BuyButton", "", {0.f, -238.f}, {330.f, 104.f},
-                             kGreen, Call(m, p.buy));
+    Button& buy = MakeButton(card.Object(), "BuyButton", "", {0.f, -238.f}, {330.f, 104.f}, kGreen,
+                             Call(m, p.buy));
     Picture(buy.Object(), "Coin", "frontend/coin", {-90.f, 4.f}, {64.f, 64.f});
-    TextLabel& price = Plain(buy.Object(), "Price", std::to_string(p.price), {30.f, 4.f},
-                             {180.f, 80.f}, 52.f);
+    TextLabel& price =
+        Plain(buy.Object(), "Price", std::to_string(p.price), {30.f, 4.f}, {180.f, 80.f}, 52.f);
     Outlined(price);
   }
   Focus(shop, 10);
@@ -279,8 +278,7 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   SceneObject& page = Page(canvas, "IllustrationPanel");
   menu.IllustrationPanel = page.Handle();
   FullScreen(page, "Shade", Color{0.08f, 0.06f, 0.16f, 0.55f});
-  TextLabel& title =
-      Text(page, "Title", "menu.illustrations", {0.f, 380.f}, {1000.f, 130.f}, 96.f);
+  TextLabel& title = Text(page, "Title", "menu.illustrations", {0.f, 380.f}, {1000.f, 130.f}, 96.f);
   Outlined(title, 7.f);
   Button& back = IconButton(page, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f, kRed,
                             Call(m, &Menu::BackFromIllustration));
@@ -290,29 +288,27 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   Picture(bombs.Object(), "Picture", "bombs/bomb3", {0.f, 50.f}, {300.f, 300.f});
   Outlined(Text(bombs.Object(), "Text", "illustrations.bombs", {0.f, -170.f}, {480.f, 90.f}, 64.f),
            5.f);
-  Button& buildings = MakeButton(page, "BuildingsButton", "", {340.f, -40.f}, {560.f, 520.f},
-                                 kBlue, Call(m, &Menu::BuildingIllustration));
+  Button& buildings = MakeButton(page, "BuildingsButton", "", {340.f, -40.f}, {560.f, 520.f}, kBlue,
+                                 Call(m, &Menu::BuildingIllustration));
   Picture(buildings.Object(), "Picture", "buildings/highbuilding", {0.f, 50.f}, {300.f, 300.f});
-  Outlined(Text(buildings.Object(), "Text", "illustrations.buildings", {0.f, -170.f},
-                {480.f, 90.f}, 64.f),
+  Outlined(Text(buildings.Object(), "Text", "illustrations.buildings", {0.f, -170.f}, {480.f, 90.f},
+                64.f),
            5.f);
   Focus(page, 10, &bombs);
   page.SetActive(false);
 
   const EntityManagerSheet sheet;
-  const std::array<const BombData*, 7> data{&sheet.Bomb0Data(), &sheet.Bomb1Data(),
-                                            &sheet.Bomb2Data(), &sheet.Bomb3Data(),
-                                            &sheet.Bomb4Data(), &sheet.Bomb5Data(),
-                                            &sheet.Bomb6Data()};
+  const std::array<const BombData*, 7> data{
+      &sheet.Bomb0Data(), &sheet.Bomb1Data(), &sheet.Bomb2Data(), &sheet.Bomb3Data(),
+      &sheet.Bomb4Data(), &sheet.Bomb5Data(), &sheet.Bomb6Data()};
 
   // The bombs: seven picture buttons, each opening its entry in the pop-up.
   SceneObject& bombPage = Page(canvas, "BombIllustration");
   menu.bombIllustration = bombPage.Handle();
   FullScreen(bombPage, "Shade", Color{0.08f, 0.06f, 0.16f, 0.55f});
-  Outlined(Text(bombPage, "Title", "illustrations.bombs", {0.f, 400.f}, {900.f, 120.f}, 90.f),
-           7.f);
-  Button& bombBack = IconButton(bombPage, "BackButton", "frontend/icon_back", {110.f, -90.f},
-                                120.f, kRed, Call(m, &Menu::BackFromBombIllustration));
+  Outlined(Text(bombPage, "Title", "illustrations.bombs", {0.f, 400.f}, {900.f, 120.f}, 90.f), 7.f);
+  Button& bombBack = IconButton(bombPage, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f,
+                                kRed, Call(m, &Menu::BackFromBombIllustration));
   Pin(bombBack.Object(), {0.f, 1.f}, {110.f, -90.f});
   for (int i = 0; i < 7; ++i) {
     const int row = i < 4 ? 0 : 1;
@@ -331,17 +327,17 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
 
   // The buildings: ten picture buttons.
   static constexpr std::array<const char*, 10> kBuildings{
-      "supermarket", "shop",       "policestation", "bookshop", "park",
-      "hospital",    "highbuilding", "signaltower", "library",  "factory"};
+      "supermarket", "shop",         "policestation", "bookshop", "park",
+      "hospital",    "highbuilding", "signaltower",   "library",  "factory"};
   SceneObject& buildingPage = Page(canvas, "BuildingIllustration");
   menu.buildingIllustration = buildingPage.Handle();
   FullScreen(buildingPage, "Shade", Color{0.08f, 0.06f, 0.16f, 0.55f});
-  Outlined(Text(buildingPage, "Title", "illustrations.buildings", {0.f, 400.f}, {900.f, 120.f},
-                90.f),
-           7.f);
-  Button& buildingBack = IconButton(buildingPage, "BackButton", "frontend/icon_back",
-                                    {110.f, -90.f}, 120.f, kRed,
-                                    Call(m, &Menu::BackFromBuildingIllustration));
+  Outlined(
+      Text(buildingPage, "Title", "illustrations.buildings", {0.f, 400.f}, {900.f, 120.f}, 90.f),
+      7.f);
+  Button& buildingBack =
+      IconButton(buildingPage, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f, kRed,
+                 Call(m, &Menu::BackFromBuildingIllustration));
   Pin(buildingBack.Object(), {0.f, 1.f}, {110.f, -90.f});
   for (int i = 0; i < 10; ++i) {
     const Vec2 at{(static_cast<float>(i % 5) - 2.f) * 300.f, i < 5 ? 110.f : -230.f};
@@ -357,8 +353,8 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   // The pop-ups: a shade, a card and one entry per bomb or building.
   auto popup = [&](const std::string& name, void (Menu::*close)()) -> SceneObject& {
     SceneObject& root = Page(canvas, name);
-    Button& shade = MakeButton(root, "Shade", "", {}, {100.f, 100.f}, Color{0, 0, 0, 0.5f},
-                               Call(m, close));
+    Button& shade =
+        MakeButton(root, "Shade", "", {}, {100.f, 100.f}, Color{0, 0, 0, 0.5f}, Call(m, close));
     ui::RectOf(shade.Object())->Stretch();
     shade.Object().Get<Image>()->sprite = Sprite{};
     shade.feedback = ButtonFeedback::None;
@@ -373,17 +369,18 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   menu.bombInfoPanel = bombPopup.Handle();
   for (int i = 0; i < 7; ++i) {
     const std::string id = "bomb" + std::to_string(i);
-    SceneObject& entry = ui::CreateRect(bombPopup, "Entry" + std::to_string(i), {}, {1100.f, 700.f});
+    SceneObject& entry =
+        ui::CreateRect(bombPopup, "Entry" + std::to_string(i), {}, {1100.f, 700.f});
     Image& plate = Card(entry, "Plate", {-280.f, 0.f}, {440.f, 500.f}, kOrange);
     Picture(plate.Object(), "Picture", "bombs/" + id, {}, {340.f, 340.f});
     Text(entry, "Name", id + ".name", {240.f, 220.f}, {540.f, 90.f}, 64.f);
     TextLabel& info = Text(entry, "Info", id + ".info", {240.f, 60.f}, {540.f, 200.f}, 34.f);
     info.alignment = TextAlignment::TopLeft;
     const BombData& d = *data[static_cast<std::size_t>(i)];
-    Text(entry, "Buildings", "illustrations.damage_buildings", {240.f, -120.f}, {540.f, 60.f},
-         34.f, kRed, {std::to_string(d.damageToBuilding())});
-    Text(entry, "People", "illustrations.damage_people", {240.f, -180.f}, {540.f, 60.f}, 34.f,
-         kRed, {std::to_string(d.damageToCrowd())});
+    Text(entry, "Buildings", "illustrations.damage_buildings", {240.f, -120.f}, {540.f, 60.f}, 34.f,
+         kRed, {std::to_string(d.damageToBuilding())});
+    Text(entry, "People", "illustrations.damage_people", {240.f, -180.f}, {540.f, 60.f}, 34.f, kRed,
+         {std::to_string(d.damageToCrowd())});
     entry.SetActive(false);
     menu.bombIllus.push_back(entry.Handle());
   }
@@ -427,8 +424,8 @@ void BuildSettings(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   Text(p, "Title", "menu.settings", {0.f, 450.f}, {360.f, 80.f}, 58.f);
 
   auto row = [&](const char* caption, float y) {
-    Text(p, std::string(caption) + "Caption", caption, {-70.f, y}, {200.f, 60.f}, 38.f)
-        .alignment = TextAlignment::Left;
+    Text(p, std::string(caption) + "Caption", caption, {-70.f, y}, {200.f, 60.f}, 38.f).alignment =
+        TextAlignment::Left;
   };
   row("settings.sound", 340.f);
   Button& soundOn = IconButton(p, "SoundOn", "frontend/icon_sound_on", {110.f, 340.f}, 100.f,
@@ -457,8 +454,8 @@ void BuildSettings(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   menu.rightMoveButton = right.Object().Handle();
 
   Text(p, "LanguageCaption", "settings.language", {0.f, -40.f}, {340.f, 50.f}, 36.f);
-  MakeButton(p, "LanguageButton", "settings.language_name", {0.f, -110.f}, {320.f, 90.f},
-             kOrange, Call(m, &Menu::ChangeLanguage), 38.f);
+  MakeButton(p, "LanguageButton", "settings.language_name", {0.f, -110.f}, {320.f, 90.f}, kOrange,
+             Call(m, &Menu::ChangeLanguage), 38.f);
   MakeButton(p, "RateButton", "settings.rate", {0.f, -225.f}, {320.f, 90.f}, kYellow,
              Call(m, &Menu::RateGame), 34.f);
   MakeButton(p, "ShareButton", "settings.share", {0.f, -330.f}, {320.f, 90.f}, kGreen,
@@ -492,12 +489,11 @@ void BuildNotices(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   menu.RateNoticeWindow = window.Object().Handle();
   Picture(window.Object(), "Stars", "frontend/stars", {0.f, 170.f}, {420.f, 140.f});
   Text(window.Object(), "Text", "settings.rate_notice", {0.f, 10.f}, {780.f, 160.f}, 44.f);
-  Button& rateButton =
-      MakeButton(window.Object(), "RateButton", "settings.rate", {-190.f, -180.f},
-                 {330.f, 110.f}, kGreen, Call(m, &Menu::RateGame), 38.f);
+  Button& rateButton = MakeButton(window.Object(), "RateButton", "settings.rate", {-190.f, -180.f},
+                                  {330.f, 110.f}, kGreen, Call(m, &Menu::RateGame), 38.f);
   Focus(rate.Object(), 50, &rateButton);
-  MakeButton(window.Object(), "LaterButton", "common.later", {190.f, -180.f}, {330.f, 110.f},
-             kGrey, Call(m, &Menu::BackFromRatingWindow), 38.f);
+  MakeButton(window.Object(), "LaterButton", "common.later", {190.f, -180.f}, {330.f, 110.f}, kGrey,
+             Call(m, &Menu::BackFromRatingWindow), 38.f);
   rate.Object().SetActive(false);
 
   // The reset confirmation.
@@ -508,8 +504,8 @@ void BuildNotices(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   Text(card.Object(), "Text", "settings.reset_warning", {0.f, 0.f}, {780.f, 160.f}, 40.f);
   MakeButton(card.Object(), "YesButton", "common.yes", {-190.f, -170.f}, {300.f, 110.f}, kRed,
              Call(m, &Menu::ResetYes), 44.f);
-  Button& no = MakeButton(card.Object(), "NoButton", "common.no", {190.f, -170.f},
-                          {300.f, 110.f}, kGreen, Call(m, &Menu::ResetNo), 44.f);
+  Button& no = MakeButton(card.Object(), "NoButton", "common.no", {190.f, -170.f}, {300.f, 110.f},
+                          kGreen, Call(m, &Menu::ResetNo), 44.f);
   Focus(warn.Object(), 60, &no);
   warn.Object().SetActive(false);
 }

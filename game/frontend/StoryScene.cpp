@@ -90,19 +90,18 @@ void BuildStoryScene(Runtime& runtime) {
   }};
   for (int i = 0; i < 8; ++i) {
     const Line& line = kLines[static_cast<std::size_t>(i)];
-    SceneObject& dialog = ui::CreateRect(panel, "Dialog" + std::to_string(i + 1), {0.f, -320.f},
-                                         {1600.f, 340.f});
+    SceneObject& dialog =
+        ui::CreateRect(panel, "Dialog" + std::to_string(i + 1), {0.f, -320.f}, {1600.f, 340.f});
     UIRect* rect = ui::RectOf(dialog);
     rect->anchorMin = rect->anchorMax = {0.5f, 0.f};
     rect->SetAnchoredPosition({0.f, 200.f});
     Card(dialog, "Box", {80.f, 0.f}, {1440.f, 320.f});
     Image& plate = Card(dialog, "Plate", {-660.f, 30.f}, {260.f, 260.f}, line.plate);
     Picture(plate.Object(), "Portrait", line.portrait, {}, {220.f, 220.f});
-    TextLabel& name =
-        Text(dialog, "Name", line.speaker, {-660.f, -125.f}, {280.f, 60.f}, 40.f);
+    TextLabel& name = Text(dialog, "Name", line.speaker, {-660.f, -125.f}, {280.f, 60.f}, 40.f);
     Outlined(name, 4.f);
-    TextLabel& words = Text(dialog, "Text", "story.dialog" + std::to_string(i + 1),
-                            {130.f, 0.f}, {1240.f, 260.f}, 46.f);
+    TextLabel& words = Text(dialog, "Text", "story.dialog" + std::to_string(i + 1), {130.f, 0.f},
+                            {1240.f, 260.f}, 46.f);
     words.alignment = TextAlignment::Left;
     words.Object().Add<TextType>().m_characterInterval = kTypingInterval;
     dialog.SetActive(false);

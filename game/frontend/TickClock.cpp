@@ -14,9 +14,8 @@ std::function<std::int64_t()>& Source() {
 std::int64_t SystemLocalTicks() {
   using namespace std::chrono;
   const auto sinceEpoch = system_clock::now().time_since_epoch();
-  const std::int64_t hundredNs = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-                                     sinceEpoch)
-                                     .count();
+  const std::int64_t hundredNs =
+      duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch).count();
   const std::time_t seconds = system_clock::to_time_t(system_clock::now());
   std::tm local{};
   localtime_r(&seconds, &local);

@@ -10,7 +10,8 @@ namespace {
 constexpr float kReadShare = 0.3f;
 }  // namespace
 
-void LevelPreload::Begin() {
+void LevelPreload::Begin(bool waitForWorker) {
+  waitForWorker_ = waitForWorker;
   if (parsed_.valid()) parsed_.wait();
   parsed_ = {};
   text_.reset();
@@ -35,8 +36,8 @@ float LevelPreload::Advance() {
     return kReadShare;
   }
   if (!readError_.empty()) return 1.f;  // the build reports it
-  if (parsed_.valid() &&
-      parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+  if (parsed_.valid() && waitForWorker_) parsed_.wait();
+  if (parsed_.valid() && parsed_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     return kReadShare;
   }
   return 1.f;

@@ -14,8 +14,9 @@ class LevelPreload {
  public:
   explicit LevelPreload(std::string file) : file_(std::move(file)) {}
 
-  // Starts over (a new background load of the scene).
-  void Begin();
+  // Starts over (a new background load of the scene). On a virtual clock (headless runs and
+  // tests) each step waits for the worker, so that a run takes the same frames on any machine.
+  void Begin(bool waitForWorker = false);
   // One step of the background load; how much of it is done, 0 to 1.
   float Advance();
   // The level, as LevelFile::Load would give it (throws DataError the same way). Waits for the
@@ -30,4 +31,5 @@ class LevelPreload {
   std::string readError_;
   std::future<LevelFile> parsed_;
   bool begun_ = false;
+  bool waitForWorker_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/Runtime.h"
-#include "level/DataError.h"
 #include "frontend/FrontEndScenes.h"
+#include "level/DataError.h"
 #include "scenes/KeyboardPlayInput.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelPreload.h"
@@ -42,7 +42,7 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
       // Loaded through the loading scene, the file is read and checked in the background.
       auto preload = std::make_shared<LevelPreload>(entry.levelFile);
       scene.prepare = [preload] {
-        preload->Begin();
+        preload->Begin(Runtime::HasCurrent() && Runtime::Current().GetVirtualClock() != nullptr);
         return std::function<float()>([preload] { return preload->Advance(); });
       };
       scene.build = [preload, hooks](Runtime& rt) {

@@ -49,9 +49,9 @@ void TextType::Update() {
   if (label == nullptr) return;
   m_cumulativeDeltaTime += GetRuntime().GetTime().deltaTime;
   while (m_cumulativeDeltaTime > m_characterInterval && m_particalText.size() < m_text.size()) {
-    const std::size_t length = std::min(
-        CharacterLength(static_cast<unsigned char>(m_text[m_particalText.size()])),
-        m_text.size() - m_particalText.size());
+    const std::size_t length =
+        std::min(CharacterLength(static_cast<unsigned char>(m_text[m_particalText.size()])),
+                 m_text.size() - m_particalText.size());
     m_particalText.append(m_text, m_particalText.size(), length);
     m_cumulativeDeltaTime -= m_characterInterval;
   }
