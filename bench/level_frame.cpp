@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "CityFixture.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -54,7 +55,6 @@
 #include "render/Animator.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/LevelFile.h"
-#include "scenes/LevelLayers.h"
 #include "scenes/LevelSceneBuilder.h"
 
 namespace {
