@@ -151,7 +151,7 @@ BENCHMARK(BM_ExplosionQuery);
 void BM_SpyReachQuery(benchmark::State& state) {
   std::vector<Collider2D*> out;
   RunQueries(state, [&out](PhysicsWorld2D& w, Vec2 p) {
-    w.OverlapCircleAll(p, 1.f, LayerMask(256u), out);
+    w.OverlapCircleAll(p, 1.f, LevelLayers::kBuildingsMask, out);
     return out.size();
   });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// The drawing order of a level's world, back to front: the ground, watch areas, props and
-// buildings, then people, the spy, bombs, effects, bars and speech bubbles, and last the
-// effects that cover the whole screen. Objects one above another (a bar's filled part over its
-// back, a light's beam under its person) draw at one of these plus or minus one.
+// The drawing order of a level's world, back to front: the streets, the blocks, parks and squares
+// laid on them, watch areas, props and buildings, then people, the spy, bombs, effects, bars and
+// speech bubbles, and last the effects that cover the whole screen. Objects one above another (a
+// bar's filled part over its back, a light's beam under its person) draw at one of these plus or
+// minus one.
 namespace DrawOrder {
-inline constexpr int kGround = -100;
+inline constexpr int kAsphalt = -100;
+inline constexpr int kGroundPieces = -95;  // blocks, lawns, squares, crossings
 inline constexpr int kWatchArea = -90;
 inline constexpr int kProps = 5;
 inline constexpr int kBuilding = 10;

@@ -334,7 +334,7 @@ class LevelTest : public testing::Test {
   static Template BubbleTemplate() {
     return [](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject("SpeechBubble");
-      o.SetLayer(10);
+      o.SetLayer(LevelLayers::kBubbles);
       o.Add<IndividualSpeechBubbleController>();
       return o;
     };
@@ -343,7 +343,7 @@ class LevelTest : public testing::Test {
   static Template BombTemplate(int index) {
     return [index](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject("BombTemplate");
-      o.SetLayer(16);
+      o.SetLayer(LevelLayers::kBombs);
       o.Add<CircleCollider2D>(0.3f);
       o.Add<BombExploding>().bombType = static_cast<BombType>(index % 7);
       return o;
