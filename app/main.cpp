@@ -80,7 +80,7 @@ int RunHeadless(const CommandLine& cl) {
 
 // The window, sound and the real clock, until the player quits (or --frames frames have run).
 int RunWindowed(const CommandLine& cl) {
-  SdlRenderDevice::WindowOptions options;
+  GameWindow::Options options;
   options.width = kWindowWidth;
   options.height = kWindowHeight;
   if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER");

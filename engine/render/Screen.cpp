@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 namespace {
 struct ScreenState {
