@@ -12,9 +12,13 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   bool gallery = false;
+  bool validateLevels = false;
+  std::optional<std::string> contactSheet;
   bool autoplay = false;
   int level = -1;
   std::optional<unsigned long long> seed;
+  // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
+  std::optional<std::string> ads;
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -15,11 +15,14 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/GameWindow.h"
+#include "platform/HouseAdService.h"
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
+#include "scenes/ContactSheet.h"
+#include "scenes/LevelValidator.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -159,6 +162,15 @@ int main(int argc, char** argv) {
   }
   if (cl.seed) Random::Seed(*cl.seed);
   if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
+  if (cl.ads) {
+    HouseAdService::Options ads;
+    ads.mode = *cl.ads == "offline"   ? HouseAdService::Mode::Offline
+               : *cl.ads == "instant" ? HouseAdService::Mode::Instant
+                                      : HouseAdService::Mode::Normal;
+    AdService::Install(std::make_unique<HouseAdService>(ads));
+  }
+  if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
+  if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
