@@ -67,8 +67,10 @@ float Axis(Sint16 value) {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
-  // Phones: landscape only, and no mouse events made up from touches twice over.
+  // Phones: landscape only. Fingers arrive as finger events; the mouse events SDL makes up from
+  // touches are ignored below, and no touches are made up from the mouse (it is pointer 0).
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(std::string("cannot start the display: ") + SDL_GetError());
@@ -131,6 +133,19 @@ Vec2 GameWindow::ToPixels(int x, int y) const {
   return {static_cast<float>(x) * density, static_cast<float>(y) * density};
 }
 
+PointerId GameWindow::FingerPointer(std::int64_t touch, std::int64_t finger, bool forget) {
+  for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
+    if (it->touch == touch && it->finger == finger) {
+      const PointerId id = it->pointer;
+      if (forget) fingers_.erase(it);
+      return id;
+    }
+  }
+  const PointerId id = nextFinger_++;
+  if (!forget) fingers_.push_back({touch, finger, id});
+  return id;
+}
+
 void GameWindow::SetKey(Input& input, Key key, bool down, int source) {
   unsigned& held = sources_[static_cast<std::size_t>(key)];
   const unsigned bit = 1u << source;
@@ -162,12 +177,14 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!away_) events.wentAway = true;
             away_ = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (away_) events.cameBack = true;
             away_ = false;
             UpdateScreen();
@@ -195,18 +212,36 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           input.PressPointer(ToPixels(e.button.x, e.button.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           input.MovePointer(ToPixels(e.button.x, e.button.y));
           input.ReleasePointer();
         }
         break;
       case SDL_MOUSEMOTION:
-        input.MovePointer(ToPixels(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.MovePointer(ToPixels(e.motion.x, e.motion.y));
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger positions are fractions of the window; the game counts device pixels.
+        const Vec2 at{e.tfinger.x * static_cast<float>(Screen::Width()),
+                      e.tfinger.y * static_cast<float>(Screen::Height())};
+        const bool up = e.type == SDL_FINGERUP;
+        const PointerId id = FingerPointer(e.tfinger.touchId, e.tfinger.fingerId, up);
+        if (e.type == SDL_FINGERDOWN) {
+          input.PressPointer(id, at);
+        } else {
+          input.MovePointer(id, at);
+          if (up) input.ReleasePointer(id);
+        }
+        break;
+      }
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
           controllers_.push_back(c);
@@ -239,8 +274,10 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
     }
   }
   if (events.wentAway) {
-    // A finger or button held when the app left is not held when it returns.
-    if (input.pointerDown) input.ReleasePointer();
+    // A finger or button held when the app left is not held when it returns, and lifting it
+    // elsewhere clicks nothing.
+    input.CancelPointers();
+    fingers_.clear();
     for (std::size_t k = 0; k < sources_.size(); ++k) {
       sources_[k] = 0;
       input.SetKey(static_cast<Key>(k), false);
