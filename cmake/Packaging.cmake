@@ -18,7 +18,7 @@ set(CINDERVALE_FONT_SOURCE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE 
 set(CINDERVALE_BUILD_FONT ${CMAKE_BINARY_DIR}/fonts/wqy-microhei.ttc)
 if(EXISTS ${CINDERVALE_FONT_SOURCE})
   configure_file(${CINDERVALE_FONT_SOURCE} ${CINDERVALE_BUILD_FONT} COPYONLY)
-  target_compile_definitions(cindervale_engine PUBLIC
+  target_compile_definitions(cindervale_ui PUBLIC
     CINDERVALE_BUILD_FONT="${CINDERVALE_BUILD_FONT}")
   install(FILES ${CINDERVALE_BUILD_FONT} DESTINATION share/cindervale/assets/fonts)
   if(EXISTS /usr/share/doc/fonts-wqy-microhei/copyright)

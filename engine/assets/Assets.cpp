@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "assets/AssetFile.h"
-#include "audio/AudioDevice.h"
 #include "core/Log.h"
 
 namespace {
@@ -274,7 +273,7 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
   return texture;
 }
 
-void Assets::SetDevice(RenderDevice* device) {
+void Assets::SetDevice(TextureFactory* device) {
   if (device == device_) return;
   textures_.clear();
   placeholder_.reset();
@@ -282,7 +281,8 @@ void Assets::SetDevice(RenderDevice* device) {
 }
 
 std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
-  const bool deviceOpen = AudioDevice::IsOpen();
+  // Samples only once the mixer is open; until then the length is read from the file.
+  const bool deviceOpen = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
   if (auto found = sounds_.find(clip.Name()); found != sounds_.end()) {
     const SoundAsset& cached = *found->second;
     if (cached.missing || cached.chunk != nullptr || !deviceOpen) return found->second;

@@ -4,7 +4,7 @@
 #include "core/Runtime.h"
 #include "platform/GameWindow.h"
 #include "platform/PausableClock.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class GameWindowTest : public testing::Test {
   GameWindowTest() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     input_.Reset();
-    SdlRenderDevice::WindowOptions options;
+    GameWindow::Options options;
     options.software = true;
     window_ = GameWindow::Open(options);
   }
