@@ -19,7 +19,7 @@
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
 #include "platform/PhoneShape.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
@@ -102,7 +102,7 @@ int RunHeadless(const CommandLine& cl) {
 
 // The window, sound and the real clock, until the player quits (or --frames frames have run).
 int RunWindowed(const CommandLine& cl) {
-  SdlRenderDevice::WindowOptions options;
+  GameWindow::Options options;
   options.width = static_cast<int>(WindowSize(cl).x);
   options.height = static_cast<int>(WindowSize(cl).y);
   if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER");

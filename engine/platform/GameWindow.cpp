@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 namespace {
 // Bits of GameWindow::sources_: which device holds a key.
@@ -66,42 +66,70 @@ float Axis(Sint16 value) {
 }
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(const SdlRenderDevice::WindowOptions& options) {
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
   // Phones: landscape only. Fingers arrive as finger events; the mouse events SDL makes up from
   // touches are ignored below, and no touches are made up from the mouse (it is pointer 0).
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Android: the game's thread keeps running while the app is in the background (it only waits
+  // for events then), so it sees "will enter background" in order and saves before the system
+  // may end it, instead of being stopped inside SDL's event pump until it comes back.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(std::string("cannot start the display: ") + SDL_GetError());
     return nullptr;
   }
-  auto device = SdlRenderDevice::CreateWindowed(options);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::shared_ptr<SDL_Window> window(
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags),
+      [](SDL_Window* w) {
+        if (w != nullptr) SDL_DestroyWindow(w);
+      });
+  if (window == nullptr) {
+    Log::Error(std::string("cannot open the game window: ") + SDL_GetError());
+  }
+  auto device = window == nullptr
+                    ? nullptr
+                    : SdlRenderDevice::CreateForWindow(window, options.software, options.vsync);
   if (!device) {
+    window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
-  auto window = std::unique_ptr<GameWindow>(new GameWindow(std::move(device)));
-  window->fullscreen_ = options.fullscreen;
-  return window;
+  auto gameWindow =
+      std::unique_ptr<GameWindow>(new GameWindow(std::move(window), std::move(device)));
+  gameWindow->fullscreen_ = options.fullscreen;
+  gameWindow->UpdateScreen();
+  return gameWindow;
 }
 
-GameWindow::GameWindow(std::unique_ptr<SdlRenderDevice> device) : device_(std::move(device)) {
+GameWindow::GameWindow(std::shared_ptr<SDL_Window> window, std::unique_ptr<SdlRenderDevice> device)
+    : window_(std::move(window)), device_(std::move(device)) {
   UpdateScreen();
 }
 
 GameWindow::~GameWindow() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   device_.reset();
+  window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 void GameWindow::UpdateScreen() {
   const Vec2 pixels = device_->OutputSize();
-  const Vec2 points = device_->WindowSize();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const Vec2 points{static_cast<float>(w), static_cast<float>(h)};
   Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
   Screen::SetPixelDensity(points.x > 0.f ? pixels.x / points.x : 1.f);
   Screen::SetFullscreen(fullscreen_);
+}
+
+void GameWindow::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 Vec2 GameWindow::ToPixels(int x, int y) const {
@@ -182,7 +210,7 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         }
         if (down && e.key.keysym.sym == SDLK_F11) {
           fullscreen_ = !fullscreen_;
-          device_->SetFullscreen(fullscreen_);
+          SetFullscreen(fullscreen_);
           UpdateScreen();
         }
         break;

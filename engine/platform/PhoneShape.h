@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/Math.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 class RenderDevice;
 

@@ -1,7 +1,7 @@
 #include "ui/Canvas.h"
 
 #include "core/Runtime.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "assets/Assets.h"
+#include "assets/Sprite.h"
 #include "core/Log.h"
 #include "core/Runtime.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/RenderDevice.h"
 #include "render/RenderSystem.h"
-#include "render/Sprite.h"
+#include "render/Screen.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FontLibrary.h"

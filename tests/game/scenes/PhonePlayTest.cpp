@@ -5,7 +5,7 @@
 #include "platform/AppLifecycle.h"
 #include "platform/GameWindow.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 #include "player/SpyPlayer.h"
 #include "ui/Button.h"
 #include "ui/InGameUIManager.h"
@@ -26,7 +26,7 @@ class TwoFingerPlayTest : public LevelSceneTest {
   void SetUp() override {
     LevelSceneTest::SetUp();
     Input::Get().Reset();
-    SdlRenderDevice::WindowOptions options;
+    GameWindow::Options options;
     options.software = true;
     window_ = GameWindow::Open(options);
     ASSERT_NE(window_, nullptr);

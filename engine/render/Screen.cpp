@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 #include <algorithm>
 
