@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/SoundClip.h"
+#include "assets/SoundClip.h"
 #include "core/Component.h"
 #include "core/Ref.h"
 #include "core/TimedSequence.h"
