@@ -23,7 +23,9 @@
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
+#include "frontend/FrontEndPages.h"
 #include "scenes/ContactSheet.h"
+#include "scenes/MenuAutoplay.h"
 #include "scenes/LevelValidator.h"
 #include "scenes/SceneRegistry.h"
 
@@ -46,6 +48,7 @@ void StartGame(Runtime& runtime, const CommandLine& cl) {
   } else if (cl.level >= 0) {
     Log::Error("there is no scene with build index " + std::to_string(cl.level));
   }
+  if (cl.show) ShowFrontEndPage(runtime, *cl.show);
 }
 
 // --phone: the interface keeps to the phone's safe area (set again after every resize), and the
@@ -192,6 +195,12 @@ int main(int argc, char** argv) {
   }
   if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
   if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
+  if (cl.autoplay && cl.fromMenu) {
+    MenuAutoplayOptions run;
+    run.levels = cl.levels;
+    run.seed = cl.seed.value_or(1);
+    return RunMenuAutoplay(run, std::cout, std::cerr);
+  }
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
