@@ -115,8 +115,7 @@ void LevelCounts::WatchBombs() {
   for (auto it = liveBombs_.begin(); it != liveBombs_.end();) {
     SceneObject* bomb = it->second.bomb.Get();
     const auto* collider = bomb != nullptr ? bomb->Get<CircleCollider2D>() : nullptr;
-    const bool fuseEnded =
-        collider == nullptr || !collider->Enabled() || collider->Object().IsDestroying();
+    const bool fuseEnded = collider == nullptr || !collider->Enabled();
     if (bomb != nullptr && !bomb->IsDestroying() && !fuseEnded) {
       ++it;
       continue;
