@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/PhoneShape.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -77,10 +79,30 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a folder");
       if (v == nullptr) break;
       cl.dataDir = *v;
+    } else if (a == "--ads") {
+      const std::string* v = value("normal, offline or instant");
+      if (v == nullptr) break;
+      if (*v != "normal" && *v != "offline" && *v != "instant") {
+        cl.error = "--ads needs normal, offline or instant";
+      } else {
+        cl.ads = *v;
+      }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.screenshot = *v;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--phone") {
+      cl.phone = true;
+      const Vec2 size{PhoneShape::kDefaultWidth, PhoneShape::kDefaultHeight};
+      std::optional<Vec2> given = size;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        given = PhoneShape::ParseSize(args[++i]);
+        if (!given) cl.error = "--phone needs a landscape size WxH such as 2400x1080";
+      }
+      cl.phoneWidth = static_cast<int>(given.value_or(size).x);
+      cl.phoneHeight = static_cast<int>(given.value_or(size).y);
     } else {
       cl.error = "unknown option " + a;
     }
@@ -105,6 +127,11 @@ std::string CommandLine::Usage() {
          "  --seed S             seed the random source (same seed, same run)\n"
          "  --idle               autoplay with nobody at the controls\n"
          "  --potions H,T,E      autoplay: the potions the player owns (as bought in the shop)\n"
+         "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
+         "                       rounded corners and the safe area the interface keeps to\n"
+         "  --version            print the game's name and version and exit\n"
+         "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
+         "                       (adverts finish at once)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"
          "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
 }

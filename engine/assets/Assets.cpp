@@ -12,7 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "audio/AudioDevice.h"
 #include "core/Log.h"
 
 namespace fs = std::filesystem;
@@ -259,7 +258,7 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
   return texture;
 }
 
-void Assets::SetDevice(RenderDevice* device) {
+void Assets::SetDevice(TextureFactory* device) {
   if (device == device_) return;
   textures_.clear();
   placeholder_.reset();
@@ -267,7 +266,8 @@ void Assets::SetDevice(RenderDevice* device) {
 }
 
 std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
-  const bool deviceOpen = AudioDevice::IsOpen();
+  // Samples only once the mixer is open; until then the length is read from the file.
+  const bool deviceOpen = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
   if (auto found = sounds_.find(clip.Name()); found != sounds_.end()) {
     const SoundAsset& cached = *found->second;
     if (cached.missing || cached.chunk != nullptr || !deviceOpen) return found->second;

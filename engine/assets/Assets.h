@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "assets/SoundAsset.h"
-#include "audio/SoundClip.h"
-#include "render/RenderDevice.h"
-#include "render/Sprite.h"
+#include "assets/SoundClip.h"
+#include "assets/Sprite.h"
+#include "assets/Texture.h"
 
 // The game's files under one assets folder, loaded once and kept:
 //   art/<name>.svg or .png  sprites, rasterised (SVG) at the size they are drawn
@@ -55,10 +55,11 @@ class Assets {
   [[nodiscard]] std::shared_ptr<Texture> GetTexture(const Sprite& sprite, int pixelSize = 0);
 
   // Textures live on this device from now on (nullptr: none); changing it drops the textures.
-  void SetDevice(RenderDevice* device);
-  [[nodiscard]] RenderDevice* Device() const { return device_; }
+  void SetDevice(TextureFactory* device);
+  [[nodiscard]] TextureFactory* Device() const { return device_; }
 
-  // The sound, with samples when the sound device is open. Never nullptr for a named clip.
+  // The sound, with samples when the sound device (SDL2_mixer) is open. Never nullptr for a named
+  // clip.
   [[nodiscard]] std::shared_ptr<SoundAsset> GetSound(const SoundClip& clip);
   // Drops loaded samples (before the sound device closes).
   void ReleaseSounds();
@@ -87,7 +88,7 @@ class Assets {
   void Fail(const std::string& key, const std::string& message);
 
   std::optional<std::string> root_;
-  RenderDevice* device_ = nullptr;
+  TextureFactory* device_ = nullptr;
   std::unordered_map<std::string, ImageEntry> images_;
   std::map<RasterKey, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Texture> placeholder_;
