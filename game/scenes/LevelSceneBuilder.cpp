@@ -20,6 +20,7 @@
 #include "render/Camera.h"
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/BuildingRuin.h"
 #include "scenes/CameraBounds.h"
 #include "scenes/CityGround.h"
 #include "scenes/LevelLayers.h"
@@ -44,6 +45,7 @@ constexpr int kWatchArea = -90;
 constexpr int kProps = 5;
 constexpr int kBuilding = 10;
 constexpr int kLight = 11;
+constexpr int kRuin = 12;
 constexpr int kSpy = 25;
 constexpr int kSmoke = 45;
 constexpr int kBuildingBar = 52;
@@ -65,6 +67,17 @@ SpriteRenderer& Picture(SceneObject& o, const Sprite& sprite, Vec2 size, int ord
   s.size = size;
   s.sortingOrder = order;
   return s;
+}
+
+// "buildings/shop" + suffix: the kind's own pictures.
+Sprite KindSprite(const std::string& kind, const char* suffix) {
+  return Sprite(BuildingSprite(kind).Name() + suffix);
+}
+
+// "icons/shop": the kind's mark on the minimap.
+Sprite MinimapIcon(const std::string& kind) {
+  const std::string picture = BuildingSprite(kind).Name();
+  return Sprite("icons/" + picture.substr(picture.find('/') + 1));
 }
 
 SceneObject& BuildCamera(Runtime& rt, const LevelFile& level) {
@@ -123,14 +136,20 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuil
   label.fontSize = 44.f;
   label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
 
+  // Lit windows in the kind's own layout, faint over the roof.
   SceneObject& light = rt.CreateObject("Light", &o);
-  auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, Order::kLight);
+  auto& glow = Picture(light, KindSprite(b.kind, "_light"), b.size, Order::kLight);
   glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.2f};  // a hint of lit windows, not a floodlight
+  glow.color = {1.f, 1.f, 1.f, 0.35f};
+
+  // The kind's ruin, laid over the darkened building when it falls.
+  SceneObject& ruin = rt.CreateObject("Ruin", &o);
+  Picture(ruin, KindSprite(b.kind, "_ruin"), b.size, Order::kRuin);
+  ruin.SetActive(false);
 
   SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
   icon.SetLayer(LevelLayers::kMinimap);
-  Picture(icon, Sprite("icons/minimap"), b.size, Order::kBuilding).color = MinimapColour(b.kind);
+  Picture(icon, MinimapIcon(b.kind), b.size, Order::kBuilding);
 
   SceneObject& smokeObject = rt.CreateObject("SmokeParticle", &o);
   auto& smoke = smokeObject.Add<ParticleEffect>();
@@ -151,6 +170,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuil
   health.destroySound = "sounds/building_crash";
   health.bombImage = templates.bombIcon;
   health.crowdEnterExitAnim = templates.enterExitAnimation;
+  o.Add<BuildingRuin>().ruin = ruin.Handle();
   if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
   if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();
   return o;
