@@ -18,8 +18,10 @@
 //   sounds/, music/         sounds (.wav, .ogg), named with their folder: "sounds/explosion0"
 //   anything else           data files (JSON text) read by their path: "levels/level1.json"
 //
-// The folder is, in this order: $CINDERVALE_ASSETS_DIR; "assets" next to the executable; the
-// source tree's assets folder (developer builds).
+// The folder is, in this order: $CINDERVALE_ASSETS_DIR (developers); "assets" next to the
+// executable; "../share/cindervale/assets" from it (where `cmake --install` puts them); the source
+// tree's assets folder, only for a program run from its build folder. On Android it is the APK's
+// packed assets. Every file below it is read through SDL's file functions (AssetFile).
 //
 // A missing or broken asset never stops the game: it logs one clear error (once per asset) and
 // gives a stand-in: a magenta-and-black checker for images, a silent zero-length sound, no text.

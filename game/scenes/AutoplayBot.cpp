@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/BombIndex.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -30,7 +31,7 @@ constexpr int kPlantButtonFrames = 5;
 constexpr float kBlastReach = 3.f;
 constexpr int kCrowded = 3;
 constexpr int kHarmPrice = 8;
-constexpr int kDirtyBomb = 5;
+constexpr int kDirtyBomb = 5;  // the bomb whose cloud poisons the whole city
 // Seconds between two potions, and how near a blast healing is worth it.
 constexpr double kPotionPause = 12.0;
 constexpr float kHealingNear = 4.f;
@@ -48,22 +49,7 @@ std::vector<std::int32_t> OwnedPotions() {
 }
 
 const BombData& DataOf(const EntityManagerSheet& sheet, int index) {
-  switch (index) {
-    case 0:
-      return sheet.Bomb0Data();
-    case 1:
-      return sheet.Bomb1Data();
-    case 2:
-      return sheet.Bomb2Data();
-    case 3:
-      return sheet.Bomb3Data();
-    case 4:
-      return sheet.Bomb4Data();
-    case 5:
-      return sheet.Bomb5Data();
-    default:
-      return sheet.Bomb6Data();
-  }
+  return *sheet.GetBombDataFromIndex(index);
 }
 
 // Seconds from launch to the blast of bomb `index`: the fuse its sequence reads, at least the
@@ -188,7 +174,7 @@ int AutoplayBot::ChooseBomb(const BuildingHealth& building) const {
   };
   int finisher = -1;  // the cheapest bomb that brings the building down on its own
   int strongest = -1;
-  for (int i = 0; i <= 6; ++i) {
+  for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
     if (i == kDirtyBomb) continue;  // its cloud hurts everyone in the city
     const int price = InLevelController::PriceOf(i);
     if (price > controller->money) continue;
@@ -354,25 +340,26 @@ int AutoplayBot::ChoosePotion(double now) {
   if (controller == nullptr || spy == nullptr || now < nextPotionTime_) return -1;
   const std::vector<std::int32_t> owned = OwnedPotions();
   auto has = [&owned](int potion) {
-    const auto i = static_cast<std::size_t>(potion - 7);
+    const auto i = static_cast<std::size_t>(BombIndex::ToolSlot(potion));
     return i < owned.size() && owned[i] > 0;
   };
   const int standing = StandingBuildings();
   if (standing == 0) return -1;
   const float secondsLeft = static_cast<float>(controller->countDownNum) / 10.f;
   const float allSeconds = static_cast<float>(controller->levelData.countdownTime);
-  if (has(8) && secondsLeft < kTimeShort) return 8;
+  if (has(BombIndex::kTimeTool) && secondsLeft < kTimeShort) return BombIndex::kTimeTool;
   // The earthquake shakes every building at once: worth it while several stand late in the
   // level, but it hurts half the people in the city, and those already hurt die: only where the
   // kill limit leaves room for a good share of the crowd.
   const auto people = static_cast<int>(controller->crowds.size());
   const int room = controller->levelData.killRestriction - controller->killedNumber;
-  if (has(9) && standing >= 3 && secondsLeft < allSeconds * 0.6f && people < room * 4) {
-    return 9;
+  if (has(BombIndex::kEarthquakeTool) && standing >= 3 && secondsLeft < allSeconds * 0.6f &&
+      people < room * 4) {
+    return BombIndex::kEarthquakeTool;
   }
-  if (has(7) && now - lastBlastTime_ < kHealingAfterBlast &&
+  if (has(BombIndex::kHealingTool) && now - lastBlastTime_ < kHealingAfterBlast &&
       Vec2::Distance(spy->GetTransform().Position(), lastBlastAt_) < kHealingNear) {
-    return 7;
+    return BombIndex::kHealingTool;
   }
   return -1;
 }

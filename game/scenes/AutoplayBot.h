@@ -57,7 +57,7 @@ class AutoplayBot : public Component {
   [[nodiscard]] int ChooseBomb(const BuildingHealth& building) const;
   [[nodiscard]] Vec2 SteerTowards(Vec2 from, const BuildingHealth& building);
   [[nodiscard]] std::uint32_t NextRandom();
-  // The potion worth drinking now (7 healing, 8 time, 9 earthquake), -1 for none: time when the
+  // The potion worth drinking now (a tool index of BombIndex), -1 for none: time when the
   // countdown runs short, the earthquake when many buildings still stand late in the level,
   // healing right after a blast near the spy. Only potions the player owns.
   [[nodiscard]] int ChoosePotion(double now);

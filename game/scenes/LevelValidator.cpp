@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -113,7 +112,10 @@ void CheckBuilding(const LevelBuilding& b, const WalkableArea& area, const Navig
 // "levels.<file>.mission" in assets/strings/<language>.json.
 std::vector<std::string> MissingTexts(const std::string& levelFile) {
   std::vector<std::string> faults;
-  const std::string stem = std::filesystem::path(levelFile).stem().string();
+  // "levels/level3.json" is "level3".
+  const std::size_t slash = levelFile.find_last_of('/');
+  std::string stem = levelFile.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find_last_of('.'));
   for (const char* language : {"en", "zh"}) {
     const std::string table = std::string("strings/") + language + ".json";
     const std::optional<std::string> text = Assets::Get().ReadText(table);
