@@ -2,12 +2,26 @@
 
 #include <charconv>
 
+#include "platform/PhoneShape.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc{} && ptr == end;
+}
+
+// "1920x1080": both sides whole numbers from 16 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
 }
 }  // namespace
 
@@ -28,6 +42,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--gallery") {
       cl.gallery = true;
+    } else if (a == "--validate-levels") {
+      cl.validateLevels = true;
+    } else if (a == "--contact-sheet") {
+      const std::string* v = value("a file name");
+      if (v == nullptr) break;
+      cl.contactSheet = *v;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
     } else if (a == "--frames") {
@@ -51,10 +71,36 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a folder");
       if (v == nullptr) break;
       cl.dataDir = *v;
+    } else if (a == "--ads") {
+      const std::string* v = value("normal, offline or instant");
+      if (v == nullptr) break;
+      if (*v != "normal" && *v != "offline" && *v != "instant") {
+        cl.error = "--ads needs normal, offline or instant";
+      } else {
+        cl.ads = *v;
+      }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.screenshot = *v;
+    } else if (a == "--size") {
+      const std::string* v = value("a size WxH such as 1920x1080");
+      if (v == nullptr) break;
+      if (!ParseSize(*v, cl.width, cl.height)) {
+        cl.error = "--size needs a size WxH such as 1920x1080 (16 to 16384 on each side)";
+      }
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--phone") {
+      cl.phone = true;
+      const Vec2 size{PhoneShape::kDefaultWidth, PhoneShape::kDefaultHeight};
+      std::optional<Vec2> given = size;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        given = PhoneShape::ParseSize(args[++i]);
+        if (!given) cl.error = "--phone needs a landscape size WxH such as 2400x1080";
+      }
+      cl.phoneWidth = static_cast<int>(given.value_or(size).x);
+      cl.phoneHeight = static_cast<int>(given.value_or(size).y);
     } else {
       cl.error = "unknown option " + a;
     }
@@ -76,5 +122,14 @@ std::string CommandLine::Usage() {
          "  --gallery            open the widget gallery instead of the game\n"
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
-         "  --seed S             seed the random source (same seed, same run)\n";
+         "  --seed S             seed the random source (same seed, same run)\n"
+         "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
+         "                       rounded corners and the safe area the interface keeps to\n"
+         "  --size WxH           the window's size (headless: the screenshot's), default\n"
+         "                       1280x720\n"
+         "  --version            print the game's name and version and exit\n"
+         "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
+         "                       (adverts finish at once)\n"
+         "  --validate-levels    check every level file against the rules' reaches and exit\n"
+         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
 }

@@ -12,9 +12,23 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   bool gallery = false;
+  bool validateLevels = false;
+  std::optional<std::string> contactSheet;
   bool autoplay = false;
   int level = -1;
   std::optional<unsigned long long> seed;
+  bool version = false;
+  // --phone [WxH]: a phone-shaped window (2400 x 1080 unless given) with a notch, rounded
+  // corners and the safe area the interface keeps to.
+  bool phone = false;
+  int phoneWidth = 0;
+  int phoneHeight = 0;
+  // --size WxH: the window's size in points, or the headless picture's in pixels (0: the
+  // default, 1280 x 720, or the phone's size with --phone).
+  int width = 0;
+  int height = 0;
+  // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
+  std::optional<std::string> ads;
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);

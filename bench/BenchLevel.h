@@ -37,9 +37,13 @@ inline LevelFile BenchCityLevel(const CityFixture& city, int people) {
     level.buildings.push_back(b);
   }
   for (int i = 0; i < 6; ++i) {
-    level.watchers.push_back({{10.f + 16.f * static_cast<float>(i), 15.f}, 3.5f});
+    level.watchers.push_back(
+        {{city.map.width * (static_cast<float>(i) + 0.5f) / 6.f, city.map.height * 0.5f}, 2.2f});
   }
-  level.spawnPoints = {{0.5f, 15.f}, {99.5f, 45.f}, {50.f, 0.5f}};
+  // On the streets at the map's edges.
+  level.spawnPoints = {{0.3f, city.map.height * 0.5f},
+                       {city.map.width - 0.3f, city.map.height * 2.f / 3.f},
+                       {city.map.width * 0.5f, 0.3f}};
   level.spyStart = {0.5f, 0.5f};
   return level;
 }

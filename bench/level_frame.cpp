@@ -1,7 +1,7 @@
 // One frame of a level scene against the bare engine frame of the same walkers.
 //
-//   BM_LevelFrame/N   N people in a level scene built by the game (the 100 x 60 benchmark city,
-//                     20 buildings of every kind, watch posts, police and bomb squad): every
+//   BM_LevelFrame/N   N people in a level scene built by the game (the 48 x 30 benchmark city,
+//                     60 buildings of every kind, watch posts, police and bomb squad): every
 //                     component of the level runs its rules, people walk into and out of
 //                     buildings, the controller sends walkers off, the squad searches for bombs.
 //                     The reported time is the level's frame. In the same run, in blocks of

@@ -23,7 +23,6 @@
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
 // RENDER_SHOT=PATH writes the last frame to PATH-<people>.png.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -43,6 +42,8 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "platform/GameWindow.h"
+#include "platform/Input.h"
 #include "player/RayTest.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
@@ -99,32 +100,33 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(at, values.size() - 1)];
 }
 
-struct Device {
-  std::unique_ptr<SdlRenderDevice> device;
+struct Output {
+  std::unique_ptr<SdlRenderDevice> headless;
+  std::unique_ptr<GameWindow> window;
+  SdlRenderDevice* device = nullptr;
   std::string error;
 };
 
-Device MakeDevice(int renderer, Size size) {
-  Device made;
+Output MakeOutput(int renderer, Size size) {
+  Output made;
   if (renderer == 0) {
-    made.device = SdlRenderDevice::CreateHeadless(size.width, size.height);
-    if (!made.device) made.error = "no software renderer";
+    made.headless = SdlRenderDevice::CreateHeadless(size.width, size.height);
+    made.device = made.headless.get();
+    if (made.device == nullptr) made.error = "no software renderer";
     return made;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    made.error = std::string("no video: ") + SDL_GetError();
-    return made;
-  }
-  SdlRenderDevice::WindowOptions options;
+  GameWindow::Options options;
   options.width = size.width;
   options.height = size.height;
   options.vsync = false;
-  made.device = SdlRenderDevice::CreateWindowed(options);
-  if (!made.device) {
-    made.error = "no window";
-  } else if (made.device->RendererName() == "software") {
+  made.window = GameWindow::Open(options);
+  if (!made.window) {
+    made.error = "no window could be opened (no display)";
+  } else if (made.window->Device().RendererName() == "software") {
     made.error = "the window's renderer is SDL's software renderer: no GPU renderer here";
-    made.device.reset();
+    made.window.reset();
+  } else {
+    made.device = &made.window->Device();
   }
   return made;
 }
@@ -133,14 +135,15 @@ void BM_RenderFrame(benchmark::State& state) {
   const int renderer = static_cast<int>(state.range(0));
   const int people = static_cast<int>(state.range(1));
   const Size size = OutputSize();
-  Device made = MakeDevice(renderer, size);
-  if (!made.device) {
+  Output made = MakeOutput(renderer, size);
+  if (made.device == nullptr) {
     state.SkipWithError(made.error.c_str());
     for (auto _ : state) {
     }
     return;
   }
   SdlRenderDevice& device = *made.device;
+  Input& input = Input::Get();
 
   const int timedFrames = TimedFrames();
   std::vector<double> wall, cpu;
@@ -152,7 +155,7 @@ void BM_RenderFrame(benchmark::State& state) {
     const CityFixture city = CityFixture::Make();
     LevelFile level = BenchCityLevel(city, people);
     level.levelData.defaultMoney = 1000000;  // the bot never runs short of bombs
-    level.spyStart = {40.f, 30.f};           // a crossing in the middle of the city
+    level.spyStart = city.map.Center();      // a crossing in the middle of the city
     auto rt = std::make_unique<Runtime>();
     rt->Scenes().Add({"Bench City",
                       [level](Runtime& r) {
@@ -165,6 +168,7 @@ void BM_RenderFrame(benchmark::State& state) {
     render.SetDevice(&device);
     rt->LoadScene(0);
     for (int i = 0; i < kWarmUpFrames; ++i) {
+      if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
       device.Present();
     }
@@ -174,6 +178,7 @@ void BM_RenderFrame(benchmark::State& state) {
     cpu.clear();
     std::size_t drawnTotal = 0;
     for (int i = 0; i < timedFrames; ++i) {
+      if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
       const double cpuStart = ThreadCpuSeconds();
       const auto start = std::chrono::steady_clock::now();
@@ -202,7 +207,8 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["drawn"] = drawn;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");
-  made.device.reset();
+  made.window.reset();
+  made.headless.reset();
   Assets::Get().Clear();
 }
 
