@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "frontend/FrontEndPages.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -23,10 +24,9 @@
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
-#include "frontend/FrontEndPages.h"
 #include "scenes/ContactSheet.h"
-#include "scenes/MenuAutoplay.h"
 #include "scenes/LevelValidator.h"
+#include "scenes/MenuAutoplay.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {

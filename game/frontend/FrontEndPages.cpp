@@ -39,8 +39,8 @@ using Menu = MainInterfaceController;
 
 const std::vector<std::string>& FrontEndPageNames() {
   static const std::vector<std::string> names{
-      "menu",          "hearts",   "shop",     "illustrations", "bombs",  "bomb-info",
-      "buildings",     "building-info", "settings", "information", "reset", "loading"};
+      "menu",      "hearts",        "shop",     "illustrations", "bombs", "bomb-info",
+      "buildings", "building-info", "settings", "information",   "reset", "loading"};
   return names;
 }
 

@@ -538,11 +538,8 @@ void BuildMainMenuScene(Runtime& runtime) {
   menu.bombEffect3 = Burst("frontend/burst3");
 
   // Behind everything: what the loading scene looks like, uncovered as the backdrop fades out.
-  Image& loading = FullScreen(canvas, "LoadingSceneBackground", Color::White());
-  loading.sprite = "frontend/loading_backdrop";
-  Image& backdrop = FullScreen(canvas, "Background", Color::White());
-  backdrop.sprite = "frontend/menu_background";
-  backdrop.raycastTarget = false;
+  Backdrop(canvas, "LoadingSceneBackground", "frontend/loading_backdrop");
+  Image& backdrop = Backdrop(canvas, "Background", "frontend/menu_background");
   backdrop.Object().Add<TransitionEffect>().duration = 1.f;
   ui::RectOf(ui::CreateRect(canvas, "Effects"))->Stretch();
 

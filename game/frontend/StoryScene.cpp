@@ -28,10 +28,7 @@ struct Line {
 };
 
 Image& StoryPicture(SceneObject& canvas, const std::string& name, const std::string& sprite) {
-  Image& picture = FullScreen(canvas, name, Color{1.f, 1.f, 1.f, 0.f});
-  picture.sprite = sprite;
-  picture.raycastTarget = false;
-  return picture;
+  return Backdrop(canvas, name, sprite, Color{1.f, 1.f, 1.f, 0.f});
 }
 
 }  // namespace
