@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/PhoneShape.h"
@@ -48,6 +49,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.contactSheet = *v;
+    } else if (a == "--potions") {
+      const std::string* v = value("three numbers: healing,time,earthquake");
+      if (v == nullptr) break;
+      std::vector<int> counts;
+      std::size_t start = 0;
+      while (start <= v->size()) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        int n = 0;
+        if (!ParseNumber(v->substr(start, comma - start), n) || n < 0 || n > 999) break;
+        counts.push_back(n);
+        start = comma + 1;
+      }
+      if (counts.size() != 3 || start <= v->size()) {
+        cl.error = "--potions needs three numbers 0 to 999, healing,time,earthquake (as 3,2,1)";
+      } else {
+        cl.potions = counts;
+      }
+    } else if (a == "--idle") {
+      cl.idle = true;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
     } else if (a == "--frames") {
@@ -123,6 +143,8 @@ std::string CommandLine::Usage() {
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
+         "  --idle               autoplay with nobody at the controls\n"
+         "  --potions H,T,E      autoplay: the potions the player owns (as bought in the shop)\n"
          "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
          "                       rounded corners and the safe area the interface keeps to\n"
          "  --size WxH           the window's size (headless: the screenshot's), default\n"

@@ -14,7 +14,9 @@ struct CommandLine {
   bool gallery = false;
   bool validateLevels = false;
   std::optional<std::string> contactSheet;
+  std::optional<std::vector<int>> potions;  // --potions H,T,E for autoplay
   bool autoplay = false;
+  bool idle = false;  // autoplay without the bot
   int level = -1;
   std::optional<unsigned long long> seed;
   bool version = false;

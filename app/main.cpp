@@ -230,6 +230,9 @@ int main(int argc, char** argv) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
     autoplay.seed = cl.seed.value_or(1);
+    autoplay.idle = cl.idle;
+    if (cl.potions)
+      autoplay.potions = std::vector<std::int32_t>(cl.potions->begin(), cl.potions->end());
     return RunAutoplay(autoplay, std::cout, std::cerr);
   }
 
