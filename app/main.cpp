@@ -13,6 +13,7 @@
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "frontend/FrontEndPages.h"
+#include "level/DataError.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -28,6 +29,7 @@
 #include "scenes/ContactSheet.h"
 #include "scenes/LevelValidator.h"
 #include "scenes/MenuAutoplay.h"
+#include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -202,6 +204,20 @@ int RunWindowed(const CommandLine& cl) {
   return status;
 }
 
+// The levels this build's scene list holds, for --help; nothing when the list cannot be read
+// (the error is the game's to report when it starts).
+std::string LevelRange() {
+  try {
+    const SceneListFile list = SceneListFile::Load();
+    const auto last = static_cast<int>(list.scenes.size()) - 1;
+    if (last < 3) return {};
+    return "  This build has levels 3 (" + list.scenes[3].name + ") to " + std::to_string(last) +
+           " (" + list.scenes.back().name + ").\n";
+  } catch (const DataError&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,7 +227,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << CommandLine::Usage();
+    std::cout << CommandLine::Usage(LevelRange());
     return 0;
   }
   if (cl.version) {
