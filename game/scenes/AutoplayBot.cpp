@@ -9,7 +9,6 @@
 #include "nav/NavigationSystem.h"
 #include "physics/Collider2D.h"
 #include "player/SpyPlayer.h"
-#include "scenes/KeyboardPlayInput.h"
 #include "scenes/PlayerControls.h"
 #include "structures/BuildingHealth.h"
 #include "ui/InGameUIManager.h"
@@ -193,11 +192,18 @@ void AutoplayBot::Update() {
   Vec2 dir{};
   const Vec2 at = spy->GetTransform().Position();
   if (controller->isGameEnding) {
-    spy->OnJoystickMove(dir);
+    Steer(dir);
     return;
   }
+  // The level waits for a tap after its start sequence.
+  if (PressInterface("continue")) return;
 
   switch (state_) {
+    case State::Choosing:
+      // The bomb panel: open it, press the bomb's slot, close it again.
+      if (ChooseThroughPanel()) state_ = State::Chosen;
+      break;
+
     case State::Planting:
       // The interface locks the joystick while a bomb is planted; the bot keeps still as well.
       if (now >= lockedUntil_) state_ = State::Walking;
@@ -213,7 +219,7 @@ void AutoplayBot::Update() {
       }
       if (!plantUsable_) break;
       plantStarted_ = false;
-      if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+      (void)PressInterface("plant");
       if (plantStarted_) {
         ++planted_;
         const int damage = DataOf(controller->entityData, chosenBomb_).damageToBuilding();
@@ -236,11 +242,12 @@ void AutoplayBot::Update() {
       if (reachable != nullptr && !Doomed(*reachable) && plantUsable_) {
         const int bomb = ChooseBomb(*reachable);
         if (bomb >= 0) {
-          if (controller->bombIndex != bomb) KeyboardPlayInput::Choose(*controller, bomb);
           chosenBomb_ = bomb;
           plantingOn_ = reachable->HandleAs<BuildingHealth>();
           chosenFrames_ = 0;
-          state_ = State::Chosen;
+          panelStep_ = 0;
+          panelFrames_ = 0;
+          state_ = controller->bombIndex != bomb ? State::Choosing : State::Chosen;
           break;
         }
       }
@@ -266,5 +273,5 @@ void AutoplayBot::Update() {
       break;
     }
   }
-  spy->OnJoystickMove(dir);
+  Steer(dir);
 }

@@ -38,7 +38,7 @@ class AutoplayBot : public Component {
   [[nodiscard]] int BombsPlanted() const { return planted_; }
 
  private:
-  enum class State { Walking, Chosen, Planting };
+  enum class State { Walking, Choosing, Chosen, Planting };
   struct Pending {
     Ref<BuildingHealth> building;
     int damage;
@@ -56,6 +56,13 @@ class AutoplayBot : public Component {
   [[nodiscard]] Vec2 SteerTowards(Vec2 from, const BuildingHealth& building);
   [[nodiscard]] std::uint32_t NextRandom();
 
+  // What the bot does through the level's interface (AutoplayBotInterface.cpp): it presses the
+  // interface's buttons and holds the joystick as a gamepad would.
+  bool PressInterface(const char* button);
+  void Steer(Vec2 direction);
+  // One frame of choosing `chosenBomb_` on the bomb panel; true once the panel is closed on it.
+  bool ChooseThroughPanel();
+
   Ref<SpyPlayer> spy_;
   Ref<InLevelController> controller_;
   Ref<InGameUIManager> interface_;
@@ -63,6 +70,8 @@ class AutoplayBot : public Component {
   State state_ = State::Walking;
   int chosenBomb_ = -1;
   int chosenFrames_ = 0;
+  int panelStep_ = 0;
+  int panelFrames_ = 0;
   std::map<const BuildingHealth*, double> avoidUntil_;
   Ref<BuildingHealth> plantingOn_;
   bool plantUsable_ = false;

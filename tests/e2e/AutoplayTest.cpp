@@ -51,8 +51,9 @@ TEST_F(AutoplayTest, ShortCountdownIsLostWhenTheTimeRunsOut) {
   const AutoplayResult result = PlayAutoplay(options);
   EXPECT_TRUE(result.finished);
   EXPECT_FALSE(result.won);
-  // Sixty steps of a tenth of a second, counted from the opening frame.
-  EXPECT_NEAR(result.seconds, 6.0, 0.1) << ResultLine(result);
+  // Sixty steps of a tenth of a second once play begins: the start sequence comes first (4.7 s
+  // to the prompt, the bot's tap a frame later, 4.2 s of mission book).
+  EXPECT_NEAR(result.seconds, 4.7 + 4.2 + 6.0, 0.1) << ResultLine(result);
   EXPECT_LE(result.killed, 5) << "lost by the clock, not by the kill limit";
 }
 
