@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/PhoneShape.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -69,6 +71,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.screenshot = *v;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--phone") {
+      cl.phone = true;
+      const Vec2 size{PhoneShape::kDefaultWidth, PhoneShape::kDefaultHeight};
+      std::optional<Vec2> given = size;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        given = PhoneShape::ParseSize(args[++i]);
+        if (!given) cl.error = "--phone needs a landscape size WxH such as 2400x1080";
+      }
+      cl.phoneWidth = static_cast<int>(given.value_or(size).x);
+      cl.phoneHeight = static_cast<int>(given.value_or(size).y);
     } else {
       cl.error = "unknown option " + a;
     }
@@ -91,6 +105,9 @@ std::string CommandLine::Usage() {
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
+         "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
+         "                       rounded corners and the safe area the interface keeps to\n"
+         "  --version            print the game's name and version and exit\n"
          "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
          "                       (adverts finish at once)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Ref.h"
 #include "level/CrowdDataSheet.h"
-#include "render/Sprite.h"
 
 class SoundPlayer;
 class Animator;

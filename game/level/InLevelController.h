@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/DeadRefPruner.h"
 #include "core/Event.h"
@@ -14,7 +15,6 @@
 #include "level/EntityManagerSheet.h"
 #include "level/LevelDataSheet.h"
 #include "physics/LayerMask.h"
-#include "render/Sprite.h"
 
 class SoundPlayer;
 class ParticleEffect;

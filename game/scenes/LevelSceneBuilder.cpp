@@ -7,6 +7,7 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "level/PauseOnLeaving.h"
 #include "nav/NavigationSystem.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
@@ -232,6 +233,7 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   // The controller first: every other component of the level finds it when it wakes.
   SceneObject& main = rt.CreateObject("MainController");
   auto& controller = main.Add<InLevelController>();
+  main.Add<PauseOnLeaving>();
   SceneObject& rig = BuildCamera(rt, level);
 
   SceneObject& scene = rt.CreateObject("Scene");
