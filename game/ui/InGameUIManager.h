@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio/SoundClip.h"
+#include "assets/SoundClip.h"
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Math.h"
@@ -13,7 +14,6 @@
 #include "core/Runtime.h"
 #include "core/TimedSequence.h"
 #include "level/LevelDataSheet.h"
-#include "render/Sprite.h"
 #include "tween/TweenSequence.h"
 #include "ui/ColorGradient.h"
 
