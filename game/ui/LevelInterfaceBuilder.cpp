@@ -14,7 +14,7 @@
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
 #include "scenes/LevelFile.h"
-#include "scenes/LevelLayers.h"
+#include "common/LevelLayers.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/DissolveEffect.h"

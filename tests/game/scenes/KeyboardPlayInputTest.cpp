@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BombIndex.h"
 #include "game/support/LevelSceneFixture.h"
 #include "platform/Input.h"
 #include "player/SpyPlayer.h"
