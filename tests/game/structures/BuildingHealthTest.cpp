@@ -193,12 +193,7 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
 }
 
 TEST_F(StructuresTest, EnterAnimationShrinksTheLookIntoTheBuilding) {
-  Template tmpl = [](Runtime& r) -> SceneObject& {
-    SceneObject& anim = r.CreateObject("CrowdEnterExit");
-    anim.Add<SpriteRenderer>();
-    anim.Add<CrowdEnterExitAnimation>();
-    return anim;
-  };
+  const Template& tmpl = EnterExitTemplate();
   SceneObject& in = rt->Instantiate(tmpl, {3.f, 0.f}, 30.f);
   SceneObject& out = rt->Instantiate(tmpl, {0.f, 0.f}, 30.f);
   const Ref<SceneObject> inHandle = in.Handle();
