@@ -7,8 +7,11 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "level/SaveFileError.h"
+#include "level/SaveSystem.h"
 #include "nav/NavigationSystem.h"
 #include "physics/Collider2D.h"
+#include "physics/PhysicsWorld2D.h"
 #include "player/SpyPlayer.h"
 #include "scenes/PlayerControls.h"
 #include "structures/BuildingHealth.h"
@@ -20,8 +23,31 @@ namespace {
 constexpr double kStuckSeconds = 4.0;
 // After the bomb has gone off, the bot waits this much before it counts on what it did.
 constexpr double kAfterBlastSeconds = 1.0;
+// Within this distance of its target the bot picks the target's bomb on the way.
+constexpr float kPreChooseDistance = 5.f;
 // Frames the bot waits for the plant button to come back on after choosing a bomb.
 constexpr int kPlantButtonFrames = 5;
+// Bombs reach people this far; this many people around a building make it crowded, and there
+// each point of a bomb's harm to people weighs like this much money.
+constexpr float kBlastReach = 3.f;
+constexpr int kCrowded = 3;
+constexpr int kHarmPrice = 8;
+constexpr int kDirtyBomb = 5;  // the bomb whose cloud poisons the whole city
+// Seconds between two potions, and how near a blast healing is worth it.
+constexpr double kPotionPause = 12.0;
+constexpr float kHealingNear = 4.f;
+constexpr double kHealingAfterBlast = 1.5;
+// Seconds left on the countdown when the time potion is drunk.
+constexpr float kTimeShort = 25.f;
+
+// The potions the player owns: healing, time, earthquake; none when the file cannot be read.
+std::vector<std::int32_t> OwnedPotions() {
+  try {
+    if (auto owned = SaveLoadSystem::SaveSystem::LoadTool()) return *owned;
+  } catch (const SaveFileError&) {
+  }
+  return {};
+}
 
 const BombData& DataOf(const EntityManagerSheet& sheet, int index) {
   return *sheet.GetBombDataFromIndex(index);
@@ -125,25 +151,51 @@ BuildingHealth* AutoplayBot::ChooseTarget(Vec2 from) {
   return best != nullptr ? best : fallback;
 }
 
+int AutoplayBot::PeopleAround(const BuildingHealth& building) const {
+  const InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return 0;
+  auto* world = GetRuntime().GetSystem<PhysicsWorld2D>();
+  if (world == nullptr) return 0;
+  return static_cast<int>(world
+                              ->OverlapCircleAll(building.GetTransform().Position(), kBlastReach,
+                                                 controller->crowdsMask)
+                              .size());
+}
+
 int AutoplayBot::ChooseBomb(const BuildingHealth& building) const {
   const InLevelController* controller = controller_.Get();
   if (controller == nullptr) return -1;
   const int needed = building.hpNow - PendingDamage(building);
+  // Around a crowded building the blast's harm to people weighs as much as the price: the kill
+  // limit loses a level as surely as the clock.
+  const bool crowded = PeopleAround(building) >= kCrowded;
+  auto cost = [&](int i) {
+    const int price = InLevelController::PriceOf(i);
+    return crowded ? price + kHarmPrice * DataOf(controller->entityData, i).damageToCrowd() : price;
+  };
   int finisher = -1;  // the cheapest bomb that brings the building down on its own
   int strongest = -1;
   for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
+    if (i == kDirtyBomb) continue;  // its cloud hurts everyone in the city
     const int price = InLevelController::PriceOf(i);
     if (price > controller->money) continue;
     const int damage = DataOf(controller->entityData, i).damageToBuilding();
     if (damage >= needed &&
-        (finisher < 0 || price < InLevelController::PriceOf(finisher) ||
-         (price == InLevelController::PriceOf(finisher) &&
+        (finisher < 0 || cost(i) < cost(finisher) ||
+         (cost(i) == cost(finisher) &&
           damage > DataOf(controller->entityData, finisher).damageToBuilding()))) {
       finisher = i;
     }
     if (strongest < 0 || damage > DataOf(controller->entityData, strongest).damageToBuilding()) {
       strongest = i;
     }
+  }
+  // The dirty bomb only where nothing else can pay its way: a strong building and little money.
+  const bool dirtyAffordable = InLevelController::PriceOf(kDirtyBomb) <= controller->money;
+  if (dirtyAffordable && finisher < 0 &&
+      DataOf(controller->entityData, kDirtyBomb).damageToBuilding() >
+          (strongest >= 0 ? DataOf(controller->entityData, strongest).damageToBuilding() : 0) * 2) {
+    return kDirtyBomb;
   }
   return finisher >= 0 ? finisher : strongest;
 }
@@ -172,6 +224,15 @@ void AutoplayBot::Update() {
   if (spy == nullptr || controller == nullptr) return;
   Runtime& rt = GetRuntime();
   const double now = rt.GameTimeExact();
+  for (const Pending& p : pending_) {
+    // The blast itself comes a second before the bot counts on it.
+    if (const BuildingHealth* b = p.building.Get(); b != nullptr &&
+                                                    now >= p.until - kAfterBlastSeconds &&
+                                                    lastBlastTime_ < p.until - kAfterBlastSeconds) {
+      lastBlastAt_ = b->GetTransform().Position();
+      lastBlastTime_ = p.until - kAfterBlastSeconds;
+    }
+  }
   std::erase_if(pending_,
                 [now](const Pending& p) { return !p.building.Alive() || now >= p.until; });
 
@@ -182,12 +243,20 @@ void AutoplayBot::Update() {
     return;
   }
   // The level waits for a tap after its start sequence.
-  if (PressInterface("continue")) return;
+  if (PressInterface("continue") || onlyStartsTheLevel) return;
 
   switch (state_) {
     case State::Choosing:
-      // The bomb panel: open it, press the bomb's slot, close it again.
-      if (ChooseThroughPanel()) state_ = State::Chosen;
+      // The bomb panel: open it, press the item's slot, close it again; walking on meanwhile
+      // when the choice was made on the way.
+      if (ChooseThroughPanel()) state_ = afterChoosing_;
+      if (afterChoosing_ == State::Walking) {
+        if (BuildingHealth* target = target_.Get()) dir = SteerTowards(at, *target);
+      }
+      break;
+
+    case State::Potion:
+      StepPotion(now);
       break;
 
     case State::Planting:
@@ -221,6 +290,10 @@ void AutoplayBot::Update() {
     }
 
     case State::Walking: {
+      if (const int potion = ChoosePotion(now); potion >= 0) {
+        BeginPotion(potion);
+        break;
+      }
       // A building in reach that still needs a bomb: plant there.
       Collider2D* nearby = SpyPlayer::nearbyStructure();
       BuildingHealth* reachable =
@@ -233,6 +306,7 @@ void AutoplayBot::Update() {
           chosenFrames_ = 0;
           panelStep_ = 0;
           panelFrames_ = 0;
+          afterChoosing_ = State::Chosen;
           state_ = controller->bombIndex != bomb ? State::Choosing : State::Chosen;
           break;
         }
@@ -256,8 +330,87 @@ void AutoplayBot::Update() {
         break;
       }
       dir = SteerTowards(at, *target);
+      // Close to the target: pick its bomb on the panel on the way, so that choosing costs no
+      // standing still when the spy gets there.
+      if (distance < kPreChooseDistance && plantingOn_.Get() != target) {
+        if (const int bomb = ChooseBomb(*target); bomb >= 0 && bomb != controller->bombIndex) {
+          BeginChoosingOnTheWay(bomb, *target);
+        }
+      }
       break;
     }
   }
   Steer(dir);
+}
+
+int AutoplayBot::StandingBuildings() const {
+  const InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return 0;
+  int standing = 0;
+  for (const Ref<SceneObject>& entry : controller->attractiveObjective) {
+    const SceneObject* o = entry.Get();
+    const BuildingHealth* b = o != nullptr ? o->Get<BuildingHealth>() : nullptr;
+    if (b != nullptr && !b->isDead) ++standing;
+  }
+  return standing;
+}
+
+int AutoplayBot::ChoosePotion(double now) {
+  const InLevelController* controller = controller_.Get();
+  const SpyPlayer* spy = spy_.Get();
+  if (controller == nullptr || spy == nullptr || now < nextPotionTime_) return -1;
+  const std::vector<std::int32_t> owned = OwnedPotions();
+  auto has = [&owned](int potion) {
+    const auto i = static_cast<std::size_t>(BombIndex::ToolSlot(potion));
+    return i < owned.size() && owned[i] > 0;
+  };
+  const int standing = StandingBuildings();
+  if (standing == 0) return -1;
+  const float secondsLeft = static_cast<float>(controller->countDownNum) / 10.f;
+  const float allSeconds = static_cast<float>(controller->levelData.countdownTime);
+  if (has(BombIndex::kTimeTool) && secondsLeft < kTimeShort) return BombIndex::kTimeTool;
+  // The earthquake shakes every building at once: worth it while several stand late in the
+  // level, but it hurts half the people in the city, and those already hurt die: only where the
+  // kill limit leaves room for a good share of the crowd.
+  const auto people = static_cast<int>(controller->crowds.size());
+  const int room = controller->levelData.killRestriction - controller->killedNumber;
+  if (has(BombIndex::kEarthquakeTool) && standing >= 3 && secondsLeft < allSeconds * 0.6f &&
+      people < room * 4) {
+    return BombIndex::kEarthquakeTool;
+  }
+  if (has(BombIndex::kHealingTool) && now - lastBlastTime_ < kHealingAfterBlast &&
+      Vec2::Distance(spy->GetTransform().Position(), lastBlastAt_) < kHealingNear) {
+    return BombIndex::kHealingTool;
+  }
+  return -1;
+}
+
+void AutoplayBot::BeginPotion(int potion) {
+  InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return;
+  potion_ = potion;
+  potionFrames_ = 0;
+  chosenBomb_ = potion;
+  panelStep_ = 0;
+  panelFrames_ = 0;
+  afterChoosing_ = State::Potion;
+  state_ = State::Choosing;
+}
+
+void AutoplayBot::StepPotion(double now) {
+  // The potion's button makes the plant button usable wherever the spy stands; pressing it
+  // drinks the potion. Then back to the bombs.
+  if (plantUsable_ && PressInterface("plant")) {
+    nextPotionTime_ = now + kPotionPause;
+    if (InLevelController* controller = controller_.Get()) {
+      lockedUntil_ = now + controller->entityData.GetDeployTimeFromIndex(potion_);
+    }
+    state_ = State::Planting;
+    potion_ = -1;
+    return;
+  }
+  if (++potionFrames_ > kPlantButtonFrames) {
+    nextPotionTime_ = now + kPotionPause;
+    state_ = State::Walking;
+  }
 }

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/Runtime.h"
+#include "core/SceneObject.h"
 #include "level/InLevelController.h"
 #include "platform/Input.h"
 #include "player/SpyPlayer.h"
 #include "scenes/AutoplayBot.h"
 #include "scenes/KeyboardPlayInput.h"
+#include "structures/BuildingHealth.h"
 #include "ui/InGameUIManager.h"
 #include "ui/LevelInterfaceButtons.h"
 
@@ -16,6 +18,15 @@ namespace {
 // Frames the bot waits for the bomb panel to open or close before it presses again.
 constexpr int kPanelFrames = 40;
 }  // namespace
+
+void AutoplayBot::BeginChoosingOnTheWay(int bomb, BuildingHealth& building) {
+  chosenBomb_ = bomb;
+  plantingOn_ = building.HandleAs<BuildingHealth>();
+  panelStep_ = 0;
+  panelFrames_ = 0;
+  afterChoosing_ = State::Walking;
+  state_ = State::Choosing;
+}
 
 bool AutoplayBot::PressInterface(const char* button) {
   return LevelInterfaceButtons::Press(GetRuntime(), button);
@@ -58,11 +69,14 @@ bool AutoplayBot::ChooseThroughPanel() {
       panelStep_ = 2;
       panelFrames_ = 0;
       return false;
-    default:  // closed again (the panel ignores a second press for a moment)
-      if (!ui->IsBombChoosingPanelOpened()) {
+    default: {  // closed again (the panel ignores a second press for a moment) and its mask gone
+      SceneObject* mask = ui->bombsChoosingPanelMask.Get();
+      const bool masked = mask != nullptr && mask->ActiveInHierarchy();
+      if (!ui->IsBombChoosingPanelOpened() && !masked) {
         return controller->bombIndex == chosenBomb_ || panelFrames_ > 3 * kPanelFrames;
       }
-      if (panelFrames_ % 10 == 0) (void)PressInterface("done");
+      if (ui->IsBombChoosingPanelOpened() && panelFrames_ % 10 == 0) (void)PressInterface("done");
       return false;
+    }
   }
 }

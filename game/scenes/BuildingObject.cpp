@@ -10,6 +10,7 @@
 #include "physics/BoxCollider2D.h"
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/BuildingRuin.h"
 #include "scenes/LevelTemplates.h"
 #include "structures/BuildingHealth.h"
 #include "structures/HighBuildingSpecial.h"
@@ -25,6 +26,17 @@ SpriteRenderer& Picture(SceneObject& o, const Sprite& sprite, Vec2 size, int ord
   s.size = size;
   s.sortingOrder = order;
   return s;
+}
+
+// "buildings/shop" + suffix: the kind's own pictures.
+Sprite KindSprite(const std::string& kind, const char* suffix) {
+  return Sprite(BuildingSprite(kind).Name() + suffix);
+}
+
+// "icons/shop": the kind's mark on the minimap.
+Sprite MinimapIcon(const std::string& kind) {
+  const std::string picture = BuildingSprite(kind).Name();
+  return Sprite("icons/" + picture.substr(picture.find('/') + 1));
 }
 
 }  // namespace
@@ -61,15 +73,20 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject* parent, const LevelBuilding
   label.fontSize = 44.f;
   label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
 
+  // Lit windows in the kind's own layout, faint over the roof.
   SceneObject& light = rt.CreateObject("Light", &o);
-  auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, DrawOrder::kLight);
+  auto& glow = Picture(light, KindSprite(b.kind, "_light"), b.size, DrawOrder::kLight);
   glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.2f};  // a hint of lit windows, not a floodlight
+  glow.color = {1.f, 1.f, 1.f, 0.35f};
+
+  // The kind's ruin, laid over the darkened building when it falls.
+  SceneObject& ruin = rt.CreateObject("Ruin", &o);
+  Picture(ruin, KindSprite(b.kind, "_ruin"), b.size, DrawOrder::kRuin);
+  ruin.SetActive(false);
 
   SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
   icon.SetLayer(LevelLayers::kMinimap);
-  Picture(icon, Sprite("icons/minimap"), b.size, DrawOrder::kBuilding).color =
-      MinimapColour(b.kind);
+  Picture(icon, MinimapIcon(b.kind), b.size, DrawOrder::kBuilding);
 
   SceneObject& smokeObject = rt.CreateObject("SmokeParticle", &o);
   auto& smoke = smokeObject.Add<ParticleEffect>();
@@ -90,6 +107,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject* parent, const LevelBuilding
   health.destroySound = "sounds/building_crash";
   health.bombImage = templates.bombIcon;
   health.crowdEnterExitAnim = templates.enterExitAnimation;
+  o.Add<BuildingRuin>().ruin = ruin.Handle();
   if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
   if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();
   return o;

@@ -18,6 +18,7 @@
 #include "tween/Tweens.h"
 #include "ui/DissolveEffect.h"
 #include "ui/Image.h"
+#include "ui/Joystick.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
 #include "ui/UITweens.h"
@@ -356,6 +357,8 @@ TimedSequence InGameUIManager::StartGameAnimation(int /*killLimit*/, int /*targe
   const Vec2 size = CanvasSize();
   if (SceneObject* pause = pauseButton.Get()) pause->SetActive(false);
   if (SceneObject* panel = startPanel.Get()) panel->SetActive(true);
+  // The start panel covers the joystick from the finger; the keys and the stick wait as well.
+  if (Joystick* stick = joystick.Get()) stick->interactable = false;
   if (UIRect* countdown = countDownPanel.Get()) countdown->SetAnchoredPosition({0.f, 0.f});
   if (Image* bomb = bombImage.Get()) Tweens::FillAmount(*bomb, 1.f, 4.f);
   if (UIRect* panel = largeMapPanel.Get()) {
@@ -425,6 +428,7 @@ TimedSequence InGameUIManager::StartGameAnimationTwo() {
 
   if (SceneObject* panel = startPanel.Get()) panel->SetActive(false);
   if (SceneObject* pause = pauseButton.Get()) pause->SetActive(true);
+  if (Joystick* stick = joystick.Get()) stick->interactable = true;
   if (InLevelController* controller = Controller()) {
     countDownRoutine = StartSequence(controller->CountDown());
   }

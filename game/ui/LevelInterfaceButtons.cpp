@@ -5,6 +5,8 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "ui/Button.h"
+#include "ui/UIRect.h"
+#include "ui/UISystem.h"
 
 namespace {
 
@@ -44,10 +46,16 @@ Button* LevelInterfaceButtons::Find(Runtime& rt, std::string_view name) {
 
 bool LevelInterfaceButtons::Usable(Runtime& rt, std::string_view name) {
   Button* b = Find(rt, name);
-  return b != nullptr && b->IsInteractable();
+  if (b == nullptr || !b->IsInteractable()) return false;
+  // A finger on the button's middle must reach it: not covered by a panel or a mask.
+  UIRect* rect = b->Object().Get<UIRect>();
+  if (rect == nullptr) return false;
+  UISystem& ui = UISystem::Of(rt);
+  ui.Layout();
+  const auto corners = rect->WorldCorners();
+  return ui.WidgetAt(UISystem::ToDevice((corners[0] + corners[2]) * 0.5f)) == b;
 }
 
 bool LevelInterfaceButtons::Press(Runtime& rt, std::string_view name) {
-  Button* b = Find(rt, name);
-  return b != nullptr && b->Click();
+  return Usable(rt, name) && Find(rt, name)->Click();
 }

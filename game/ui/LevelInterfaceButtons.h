@@ -14,7 +14,7 @@ class Button;
 // "pause-restart", "pause-menu", "next", "win-menu", "retry", "lose-menu".
 namespace LevelInterfaceButtons {
 [[nodiscard]] Button* Find(Runtime& runtime, std::string_view name);
-// Whether the button is there, shown and usable now.
+// Whether the button is there, shown, usable and not covered now.
 [[nodiscard]] bool Usable(Runtime& runtime, std::string_view name);
 // Presses it; false when it is not there, hidden or not usable.
 bool Press(Runtime& runtime, std::string_view name);

@@ -18,6 +18,7 @@ class KeyboardPlayInputTest : public LevelSceneTest {
       rt.CreateObject("KeyboardPlay").Add<KeyboardPlayInput>();
     });
     InGameUIManager::OnPlantBomb.Subscribe(this, [this] { ++plantPresses_; });
+    StartPlay();
   }
   void TearDown() override {
     InGameUIManager::OnPlantBomb.Unsubscribe(this);

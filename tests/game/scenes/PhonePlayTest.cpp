@@ -33,10 +33,7 @@ class TwoFingerPlayTest : public LevelSceneTest {
     ASSERT_NE(window_, nullptr);
     Load(Shipped("levels/level1.json"));
     InGameUIManager::OnPlantBomb.Subscribe(this, [this] { ++plantPresses_; });
-    // Past the opening: its prompt is tapped, the mission book comes and goes.
-    Rt().StepSeconds(4.8);
-    ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "continue"));
-    Rt().StepSeconds(4.3);
+    StartPlay();
     window_->Pump(Input::Get());  // what the window said meanwhile, before the fingers come
     InGameUIManager* ui = Rt().Find("Canvas")->Get<InGameUIManager>();
     joystick_ = ui->joystick;
