@@ -76,6 +76,8 @@ Image& Picture(SceneObject& parent, const std::string& name, const std::string& 
 Image& FullScreen(SceneObject& parent, const std::string& name, Color color) {
   Image& image = ui::CreateImage(parent, name, "", {}, {100.f, 100.f}, color);
   ui::RectOf(image.Object())->Stretch();
+  // Under a phone's notch and corners too, when it lies directly on the canvas.
+  ui::RectOf(image.Object())->extendIntoInsets = true;
   return image;
 }
 
