@@ -1,8 +1,13 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <limits>
+#include <string>
 
 namespace {
+// --frames and --level are ints.
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -33,11 +38,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       const std::string* v = value("a number of frames");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) cl.error = "--frames needs a number >= 0";
+      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) {
+        cl.error = "--frames needs a whole number from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--level") {
       const std::string* v = value("a build index");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.level) || cl.level < 0) cl.error = "--level needs a build index";
+      if (!ParseNumber(*v, cl.level) || cl.level < 0) {
+        cl.error = "--level needs a build index from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (v == nullptr) break;

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <variant>
 #include <vector>
 
+#include "assets/WavFile.h"
 #include "audio/AudioDevice.h"
 #include "core/Log.h"
 
@@ -117,16 +119,28 @@ double OggDuration(const std::string& path) {
   return static_cast<double>(granule) / rate;
 }
 
-double WavDuration(const std::string& path) {
-  SDL_AudioSpec spec;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return -1.0;
-  SDL_FreeWAV(buffer);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (spec.freq <= 0 || frameBytes <= 0) return -1.0;
-  return static_cast<double>(length) / frameBytes / spec.freq;
+// The whole file, or an empty vector and the reason when it cannot be read or is too large to be
+// one of the game's sounds.
+std::vector<std::uint8_t> ReadSoundFile(const std::string& path, std::string& why) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    why = "cannot be read: " + ec.message();
+    return {};
+  }
+  if (size > WavFile::kLargestFile) {
+    why = "larger than 64 MiB";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    why = "cannot be read";
+    return {};
+  }
+  return bytes;
 }
+
 }  // namespace
 
 Assets& Assets::Get() {
@@ -290,23 +304,44 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
     Fail("sound:" + clip.Name(), "missing sound \"" + clip.Name() + "\": no " +
                                      (HasExtension(clip.Name()) ? base : base + ".wav or .ogg"));
     asset->missing = true;
-  } else if (deviceOpen) {
-    asset->chunk = Mix_LoadWAV(path.c_str());
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
-      const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-      asset->duration = static_cast<double>(asset->chunk->alen) / frameBytes / frequency;
-    } else {
-      Fail("sound:" + clip.Name(), "broken sound " + path + ": " + Mix_GetError());
-      asset->missing = true;
-    }
   } else {
-    const double length = EndsWith(path, ".ogg") ? OggDuration(path) : WavDuration(path);
-    if (length > 0.0) {
+    // A WAV file's header is checked before any library sizes a buffer from it.
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    double length = 0.0;
+    if (EndsWith(path, ".wav")) {
+      bytes = ReadSoundFile(path, why);
+      if (why.empty()) {
+        auto inspected = WavFile::Inspect(bytes);
+        if (const auto* format = std::get_if<WavFormat>(&inspected)) {
+          length = format->Duration();
+          if (!(length > 0.0)) why = "it holds no samples";
+        } else {
+          why = std::get<std::string>(inspected);
+        }
+      }
+    } else if (!deviceOpen) {
+      length = OggDuration(path);
+      if (!(length > 0.0)) why = "not an Ogg Vorbis stream with a length";
+    }
+    if (why.empty() && deviceOpen) {
+      asset->chunk =
+          bytes.empty()
+              ? Mix_LoadWAV(path.c_str())
+              : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      int frequency = 0, channels = 0;
+      Uint16 format = 0;
+      if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        length = static_cast<double>(asset->chunk->alen) / frameBytes / frequency;
+      } else {
+        why = Mix_GetError();
+      }
+    }
+    if (why.empty()) {
       asset->duration = length;
     } else {
-      Fail("sound:" + clip.Name(), "broken sound " + path);
+      Fail("sound:" + clip.Name(), "broken sound " + path + ": " + why);
       asset->missing = true;
     }
   }

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Runtime.h"
 #include "level/DataError.h"
+#include "scenes/ErrorScreen.h"
 #include "scenes/FrontEndPlaceholders.h"
 #include "scenes/KeyboardPlayInput.h"
 #include "scenes/LevelFile.h"
@@ -18,11 +19,14 @@ void AddKeyboard(Runtime& runtime, const LevelFile& /*level*/) {
 
 }  // namespace
 
-void RegisterScenes(Runtime& runtime) {
+bool RegisterScenes(Runtime& runtime, std::string* problem) {
   try {
     RegisterScenes(runtime, SceneListFile::Load(), LevelSceneHooks{AddKeyboard, {}});
+    return true;
   } catch (const DataError& e) {
     Log::Error(e.what());
+    if (problem != nullptr) *problem = e.what();
+    return false;
   }
 }
 
@@ -46,7 +50,9 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
           level = LevelFile::Load(file);
           if (hooks.adjust) hooks.adjust(level);
         } catch (const DataError& e) {
+          // Nothing of the level is built; the player reads why and can go back.
           Log::Error(e.what());
+          ErrorScreen::Show(rt, e.what());
           return;
         }
         LevelSceneBuilder::Build(rt, level, [&](Runtime& r) {
