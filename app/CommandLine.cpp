@@ -33,6 +33,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--gallery") {
       cl.gallery = true;
+    } else if (a == "--validate-levels") {
+      cl.validateLevels = true;
+    } else if (a == "--contact-sheet") {
+      const std::string* v = value("a file name");
+      if (v == nullptr) break;
+      cl.contactSheet = *v;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
     } else if (a == "--frames") {
@@ -85,5 +91,7 @@ std::string CommandLine::Usage() {
          "  --gallery            open the widget gallery instead of the game\n"
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
-         "  --seed S             seed the random source (same seed, same run)\n";
+         "  --seed S             seed the random source (same seed, same run)\n"
+         "  --validate-levels    check every level file against the rules' reaches and exit\n"
+         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
 }

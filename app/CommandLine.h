@@ -12,6 +12,8 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   bool gallery = false;
+  bool validateLevels = false;
+  std::optional<std::string> contactSheet;
   bool autoplay = false;
   int level = -1;
   std::optional<unsigned long long> seed;

@@ -20,7 +20,9 @@
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
+#include "scenes/ContactSheet.h"
 #include "scenes/ErrorScreen.h"
+#include "scenes/LevelValidator.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -169,6 +171,8 @@ int main(int argc, char** argv) {
   }
   if (cl.seed) Random::Seed(*cl.seed);
   if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
+  if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
+  if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;

@@ -5,21 +5,23 @@
 
 #include "core/Math.h"
 
-// The benchmark city: a 100 x 60 map with 20 buildings on a 5 x 4 block layout, sizes and
-// offsets drawn from a fixed seed so that every run walks the same streets (3 to 10 units wide).
+// The benchmark city at the game's scale (docs/city.md): a 48 x 30 map with 60 buildings on a
+// 10 x 6 block layout, 1.6 to 2.4 units across, sizes and offsets drawn from a fixed seed so that
+// every run walks the same streets (about 2.2 to 3.5 units wide: five to seven walking cells).
 struct CityFixture {
-  Rect map{0.f, 0.f, 100.f, 60.f};
+  Rect map{0.f, 0.f, 48.f, 30.f};
   std::vector<Rect> buildings;
 
   static CityFixture Make(unsigned seed = 7) {
     CityFixture city;
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> width(10.f, 15.f), height(7.f, 11.f), jitter(-1.f, 1.f);
-    for (int row = 0; row < 4; ++row) {
-      for (int column = 0; column < 5; ++column) {
+    std::uniform_real_distribution<float> width(1.6f, 2.4f), height(1.6f, 2.3f),
+        jitter(-0.3f, 0.3f);
+    for (int row = 0; row < 6; ++row) {
+      for (int column = 0; column < 10; ++column) {
         const float w = width(rng), h = height(rng);
-        const Vec2 centre{10.f + 20.f * static_cast<float>(column) + jitter(rng),
-                          7.5f + 15.f * static_cast<float>(row) + jitter(rng)};
+        const Vec2 centre{2.4f + 4.8f * static_cast<float>(column) + jitter(rng),
+                          2.5f + 5.f * static_cast<float>(row) + jitter(rng)};
         city.buildings.push_back(Rect::FromCenter(centre, {w, h}));
       }
     }

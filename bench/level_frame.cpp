@@ -1,7 +1,7 @@
 // One frame of a level scene against the bare engine frame of the same walkers.
 //
-//   BM_LevelFrame/N   N people in a level scene built by the game (the 100 x 60 benchmark city,
-//                     20 buildings of every kind, watch posts, police and bomb squad): every
+//   BM_LevelFrame/N   N people in a level scene built by the game (the 48 x 30 benchmark city,
+//                     60 buildings of every kind, watch posts, police and bomb squad): every
 //                     component of the level runs its rules, people walk into and out of
 //                     buildings, the controller sends walkers off, the squad searches for bombs.
 //                     The reported time is the level's frame. In the same run, in blocks of
@@ -93,9 +93,13 @@ LevelFile CityLevel(const CityFixture& city, int people) {
     level.buildings.push_back(b);
   }
   for (int i = 0; i < 6; ++i) {
-    level.watchers.push_back({{10.f + 16.f * static_cast<float>(i), 15.f}, 3.5f});
+    level.watchers.push_back(
+        {{city.map.width * (static_cast<float>(i) + 0.5f) / 6.f, city.map.height * 0.5f}, 2.2f});
   }
-  level.spawnPoints = {{0.5f, 15.f}, {99.5f, 45.f}, {50.f, 0.5f}};
+  // On the streets at the map's edges.
+  level.spawnPoints = {{0.3f, city.map.height * 0.5f},
+                       {city.map.width - 0.3f, city.map.height * 2.f / 3.f},
+                       {city.map.width * 0.5f, 0.3f}};
   level.spyStart = {0.5f, 0.5f};
   return level;
 }

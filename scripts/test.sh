@@ -11,6 +11,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+# Every level file against the reaches of the rules (format, walkable area, flee, squad, spy).
+build/release/cindervale --validate-levels
 # The game and the gallery in a real window on a virtual display, with a screenshot check.
 CINDERVALE_BUILD=build/release bash scripts/smoke-window.sh
 

@@ -199,7 +199,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
   r.Object(root, "the top level");
   r.OnlyKeys(root,
              {"name", "levelData", "entityData", "crowdData", "map", "spyStart", "buildings",
-              "watchers", "obstacles", "plantations", "spawnPoints", "tutorial"},
+              "watchers", "obstacles", "plantations", "decor", "spawnPoints", "tutorial"},
              "level");
 
   LevelFile level;
@@ -295,7 +295,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string place = "obstacles[" + std::to_string(i) + "]";
       const json& o = r.Object(list[i], place);
-      r.OnlyKeys(o, {"layer", "position", "size"}, place);
+      r.OnlyKeys(o, {"layer", "position", "size", "look"}, place);
       LevelObstacle obstacle;
       const json& layer = r.Require(o, "layer", place);
       // Read whole: a 32-bit read would take 4294967313 for 17.
@@ -308,6 +308,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
           r.Point(r.Require(o, "position", place), place + ".position", level.mapSize);
       obstacle.size = r.Size(r.Require(o, "size", place), place + ".size");
       r.InsideMap(obstacle.position, obstacle.size, level.mapSize, place);
+      if (o.contains("look")) obstacle.look = r.Text(o["look"], place + ".look");
       level.obstacles.push_back(obstacle);
     }
   }
@@ -324,6 +325,21 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       plantation.size = r.Size(r.Require(p, "size", place), place + ".size");
       r.InsideMap(plantation.position, plantation.size, level.mapSize, place);
       level.plantations.push_back(plantation);
+    }
+  }
+
+  if (const auto it = root.find("decor"); it != root.end()) {
+    const json& list = r.Array(*it, "decor");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string place = "decor[" + std::to_string(i) + "]";
+      const json& d = r.Object(list[i], place);
+      r.OnlyKeys(d, {"sprite", "position", "size", "rotation"}, place);
+      LevelDecor decor;
+      decor.sprite = Sprite(r.Text(r.Require(d, "sprite", place), place + ".sprite"));
+      decor.position = r.Point(r.Require(d, "position", place), place + ".position", level.mapSize);
+      decor.size = r.Size(r.Require(d, "size", place), place + ".size");
+      if (d.contains("rotation")) decor.rotation = r.Number(d["rotation"], place + ".rotation");
+      level.decor.push_back(decor);
     }
   }
 

@@ -38,6 +38,16 @@ struct LevelObstacle {
   int layer = 17;
   Vec2 position;
   Vec2 size;
+  std::string look;  // picture under props/ ("tree", "bench", "car", "stall"); empty: by shape
+};
+
+// A piece of the ground drawn over the asphalt (pavement, crossing, lawn): looks only, nothing
+// collides with it. The ground is laid in pieces so that only the visible ones are drawn.
+struct LevelDecor {
+  Sprite sprite;
+  Vec2 position;
+  Vec2 size;
+  float rotation = 0.f;  // degrees
 };
 
 // Tall crops the spy can hide in; see-through while the spy stands inside.
@@ -63,7 +73,10 @@ struct LevelPlantation {
 //                      "special": "none" } ],        // optional: "Hospital", "HighBuilding"
 //     "watchers": [ { "position": [16, 14], "radius": 3.5 } ],             // optional
 //     "obstacles": [ { "layer": 17, "position": [15, 11.5], "size": [6, 0.4] } ],  // optional
+//     "obstacles": [ { ..., "look": "bench" } ],       // optional picture under props/
 //     "plantations": [ { "position": [15, 15.5], "size": [4, 2] } ],       // optional
+//     "decor": [ { "sprite": "ground/crossing", "position": [4, 9], "size": [2, 1],
+//                  "rotation": 90 } ],                                     // optional
 //     "spawnPoints": [[0.5, 8.5], [29.5, 8.5]],
 //     "tutorial": ["Walk the spy with the joystick.", ...] }               // optional
 struct LevelFile {
@@ -78,6 +91,7 @@ struct LevelFile {
   std::vector<LevelWatcher> watchers;
   std::vector<LevelObstacle> obstacles;
   std::vector<LevelPlantation> plantations;
+  std::vector<LevelDecor> decor;
   std::vector<Vec2> spawnPoints;
   Vec2 spyStart;
   // The tutorial's steps, kept as data until the tutorial itself plays them.

@@ -19,6 +19,8 @@
 #include "render/Camera.h"
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/CameraBounds.h"
+#include "scenes/CityGround.h"
 #include "scenes/LevelLayers.h"
 #include "scenes/LevelTemplates.h"
 #include "scenes/StreetConfinement.h"
@@ -37,7 +39,6 @@ namespace {
 // Drawing order of the city, back to front (people, bombs and effects draw above, see
 // LevelTemplates).
 namespace Order {
-constexpr int kGround = -100;
 constexpr int kWatchArea = -90;
 constexpr int kProps = 5;
 constexpr int kBuilding = 10;
@@ -49,7 +50,9 @@ constexpr int kScreenEffect = 90;
 }  // namespace Order
 
 constexpr float kCameraDepth = -10.f;
-constexpr float kCameraHalfHeight = 5.f;
+// The view is 9 units tall: on a phone held sideways two rows of blocks and four or five
+// blocks across (docs/city.md has the scale).
+constexpr float kCameraHalfHeight = 4.5f;
 
 SoundPlayer& Player(Runtime& rt, SceneObject& parent, const char* name, const char* clip) {
   SceneObject& o = rt.CreateObject(name, &parent);
@@ -73,6 +76,9 @@ SceneObject& BuildCamera(Runtime& rt, const LevelFile& level) {
   camera.orthographicSize = kCameraHalfHeight;
   camera.backgroundColor = Color::FromBytes(60, 66, 78);
   camera.cullingMask = LayerMask::Everything().Without(LevelLayers::kMinimap).Value();
+  auto& bounds = rig.Add<CameraBounds>();
+  bounds.map = level.Map();
+  bounds.camera = camera.HandleAs<Camera>();
   // The two full-screen clouds ride on the camera so they cover the view wherever it is.
   const Vec2 screen{kCameraHalfHeight * 2.f * 2.4f, kCameraHalfHeight * 2.f * 1.2f};
   for (const char* name : {"ToxicSmoke", "HealingSmoke"}) {
@@ -150,28 +156,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuil
 }
 
 void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
-  SceneObject& ground = rt.CreateObject("Ground", &scene);
-  ground.GetTransform().SetPosition(level.Map().Center());
-  Picture(ground, level.ground, level.mapSize, Order::kGround);
-
-  SceneObject& obstacles = rt.CreateObject("Obstacles", &scene);
-  for (std::size_t i = 0; i < level.obstacles.size(); ++i) {
-    const LevelObstacle& ob = level.obstacles[i];
-    const bool wall = ob.layer == LevelLayers::kWalls;
-    SceneObject& o = rt.CreateObject((wall ? "Wall" : "Blocker") + std::to_string(i), &obstacles);
-    o.SetLayer(ob.layer);
-    o.GetTransform().SetPosition(ob.position);
-    o.Add<BoxCollider2D>(ob.size).SetStatic(true);
-    const float aspect = std::max(ob.size.x, ob.size.y) / std::min(ob.size.x, ob.size.y);
-    const Sprite look =
-        wall ? Sprite("props/fence") : (aspect < 1.4f ? Sprite("props/tree") : Sprite("props/van"));
-    auto& s = Picture(o, look, ob.size, Order::kProps);
-    // The long pictures are drawn lying along x; a footprint taller than wide turns them.
-    if (ob.size.y > ob.size.x && !(look == Sprite("props/tree"))) {
-      s.size = {ob.size.y, ob.size.x};
-      o.GetTransform().SetRotation(90.f);
-    }
-  }
+  CityGround::Build(rt, scene, level);
 
   SceneObject& plantations = rt.CreateObject("Plantations", &scene);
   for (std::size_t i = 0; i < level.plantations.size(); ++i) {

@@ -62,8 +62,9 @@ TEST_F(KeyboardPlayInputTest, ChoiceKeyStepsThroughBombsThenPotions) {
 TEST_F(KeyboardPlayInputTest, PlantKeyPressesThePlantButtonOnlyWhileItIsUsable) {
   Press(Key::Plant);
   EXPECT_EQ(plantPresses_, 0) << "no building in reach: the button is off";
-  // Next to the first building (a shop at (6, 12), 5 x 4): its lower edge is at y = 10.
-  Spy().GetTransform().SetPosition({6.f, 9.5f});
+  // Half a unit below the first building's lower edge.
+  const LevelBuilding first = Shipped("levels/level1.json").buildings.front();
+  Spy().GetTransform().SetPosition(first.position - Vec2{0.f, first.size.y * 0.5f + 0.5f});
   Rt().Step();
   Rt().Step();
   const int moneyBefore = Controller().money;
