@@ -16,6 +16,8 @@ seconds=${1:-60}
 parallel=${FUZZ_PARALLEL:-3}
 build=${CINDERVALE_FUZZ_BUILD:-build/fuzz}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The save and preferences targets write (and fsync) files for every input: memory is faster.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
@@ -31,14 +33,20 @@ work="$build/fuzz-work"
 mkdir -p "$work"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks inside SDL's libraries are theirs (the tests suppress the same ones).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 
 run_one() {
   local target=$1
-  local seeds
-  seeds=$(grep "^$target " "$build/fuzz/seeds.txt" | cut -d' ' -f2-)
+  local seed folders=()
   mkdir -p "$work/$target" "fuzz/crashes/$target"
+  # libFuzzer reads folders: a seed that is a single file starts the working corpus.
+  for seed in $(grep "^$target " "$build/fuzz/seeds.txt" | cut -d' ' -f2-); do
+    if [ -d "$seed" ]; then folders+=("$seed"); else cp "$seed" "$work/$target/"; fi
+  done
   # The first folder collects what the run learns; the others are read only.
-  "$build/fuzz/fuzz_$target" "$work/$target" $seeds "fuzz/corpus/$target" "fuzz/crashes/$target" \
+  "$build/fuzz/fuzz_$target" "$work/$target" "${folders[@]}" "fuzz/corpus/$target" \
+    "fuzz/crashes/$target" \
     -dict=fuzz/json.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="fuzz/crashes/$target/" -print_final_stats=1 \
     >"$work/$target.log" 2>&1
