@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/PhoneShape.h"
+
 namespace {
 // --frames and --level are ints.
 constexpr int kLargestNumber = std::numeric_limits<int>::max();
@@ -66,10 +68,30 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a folder");
       if (v == nullptr) break;
       cl.dataDir = *v;
+    } else if (a == "--ads") {
+      const std::string* v = value("normal, offline or instant");
+      if (v == nullptr) break;
+      if (*v != "normal" && *v != "offline" && *v != "instant") {
+        cl.error = "--ads needs normal, offline or instant";
+      } else {
+        cl.ads = *v;
+      }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.screenshot = *v;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--phone") {
+      cl.phone = true;
+      const Vec2 size{PhoneShape::kDefaultWidth, PhoneShape::kDefaultHeight};
+      std::optional<Vec2> given = size;
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+        given = PhoneShape::ParseSize(args[++i]);
+        if (!given) cl.error = "--phone needs a landscape size WxH such as 2400x1080";
+      }
+      cl.phoneWidth = static_cast<int>(given.value_or(size).x);
+      cl.phoneHeight = static_cast<int>(given.value_or(size).y);
     } else {
       cl.error = "unknown option " + a;
     }
@@ -92,6 +114,11 @@ std::string CommandLine::Usage() {
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
+         "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
+         "                       rounded corners and the safe area the interface keeps to\n"
+         "  --version            print the game's name and version and exit\n"
+         "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
+         "                       (adverts finish at once)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"
          "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
 }

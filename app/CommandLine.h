@@ -17,6 +17,14 @@ struct CommandLine {
   bool autoplay = false;
   int level = -1;
   std::optional<unsigned long long> seed;
+  bool version = false;
+  // --phone [WxH]: a phone-shaped window (2400 x 1080 unless given) with a notch, rounded
+  // corners and the safe area the interface keeps to.
+  bool phone = false;
+  int phoneWidth = 0;
+  int phoneHeight = 0;
+  // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
+  std::optional<std::string> ads;
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);

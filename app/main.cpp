@@ -8,15 +8,18 @@
 
 #include "CommandLine.h"
 #include "audio/AudioDevice.h"
-#include "audio/AudioListener.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/GameWindow.h"
+#include "platform/HouseAdService.h"
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
+#include "platform/PhoneShape.h"
+#include "render/Screen.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
@@ -53,6 +56,19 @@ void StartGame(Runtime& runtime, const CommandLine& cl) {
   }
 }
 
+// --phone: the interface keeps to the phone's safe area (set again after every resize), and the
+// notch and rounded corners are drawn over the finished picture.
+void ApplyPhoneShape(const CommandLine& cl) {
+  if (cl.phone) Screen::SetSafeAreaInsets(PhoneShape::ForScreen(Screen::Size()).SafeAreaInsets());
+}
+void MaskPhoneShape(const CommandLine& cl, RenderDevice& device) {
+  if (cl.phone) PhoneShape::ForScreen(device.OutputSize()).DrawMask(device);
+}
+Vec2 WindowSize(const CommandLine& cl) {
+  if (cl.phone) return {static_cast<float>(cl.phoneWidth), static_cast<float>(cl.phoneHeight)};
+  return {kWindowWidth, kWindowHeight};
+}
+
 bool WriteScreenshot(RenderDevice& device, const std::string& path) {
   if (!device.SaveScreenshot(path)) return false;
   std::cout << "cindervale: wrote " << path << "\n";
@@ -65,10 +81,13 @@ int RunHeadless(const CommandLine& cl) {
   Runtime runtime;
   std::unique_ptr<SdlRenderDevice> device;
   if (cl.screenshot) {
-    device = SdlRenderDevice::CreateHeadless(kWindowWidth, kWindowHeight);
+    const Vec2 size = WindowSize(cl);
+    device = SdlRenderDevice::CreateHeadless(static_cast<int>(size.x), static_cast<int>(size.y));
     if (!device) return 1;
     runtime.GetOrAddSystem<RenderSystem>().SetDevice(device.get());
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
   }
+  ApplyPhoneShape(cl);
   Application::SetAddressOpener([](const std::string& url) {
     Log::Info("would open " + url);
     return true;
@@ -82,6 +101,7 @@ int RunHeadless(const CommandLine& cl) {
   int status = 0;
   if (device) {
     runtime.Step();  // the frame after the last one is the picture
+    MaskPhoneShape(cl, *device);
     status = WriteScreenshot(*device, *cl.screenshot) ? 0 : 1;
     runtime.GetOrAddSystem<RenderSystem>().SetDevice(nullptr);
   }
@@ -92,9 +112,9 @@ int RunHeadless(const CommandLine& cl) {
 
 // The window, sound and the real clock, until the player quits (or --frames frames have run).
 int RunWindowed(const CommandLine& cl) {
-  SdlRenderDevice::WindowOptions options;
-  options.width = kWindowWidth;
-  options.height = kWindowHeight;
+  GameWindow::Options options;
+  options.width = static_cast<int>(WindowSize(cl).x);
+  options.height = static_cast<int>(WindowSize(cl).y);
   if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
       driver && std::string(driver) == "software") {
     options.software = true;
@@ -118,20 +138,18 @@ int RunWindowed(const CommandLine& cl) {
     for (;;) {
       // 1. Events into Input; leaving and coming back stop and start the clocks and the sound.
       const GameWindow::Events events = window->Pump(input, window->Away() ? 100 : 0);
+      if (events.wentAway || events.quit) AppLifecycle::GoAway(clock.get());
       if (events.quit) break;
-      if (events.wentAway) {
-        clock->Pause();
-        AudioListener::SetApplicationPaused(true);
-      }
       if (events.cameBack) {
-        clock->Resume();
-        AudioListener::SetApplicationPaused(false);
+        AppLifecycle::ComeBack(clock.get());
         lastFrame = SDL_GetPerformanceCounter();
       }
       if (window->Away()) continue;
+      ApplyPhoneShape(cl);
 
       // 2. One frame of the game, drawn by the render stage.
       runtime.Frame();
+      MaskPhoneShape(cl, window->Device());
       ++frame;
       if (cl.screenshot && frame == static_cast<long>(std::max(0, cl.frames)) + 1) {
         status = WriteScreenshot(window->Device(), *cl.screenshot) ? 0 : 1;
@@ -169,8 +187,19 @@ int main(int argc, char** argv) {
     std::cout << CommandLine::Usage();
     return 0;
   }
+  if (cl.version) {
+    std::cout << Application::ProductName() << " " << Application::Version() << "\n";
+    return 0;
+  }
   if (cl.seed) Random::Seed(*cl.seed);
   if (cl.dataDir) DataFolder::SetOverride(*cl.dataDir);
+  if (cl.ads) {
+    HouseAdService::Options ads;
+    ads.mode = *cl.ads == "offline"   ? HouseAdService::Mode::Offline
+               : *cl.ads == "instant" ? HouseAdService::Mode::Instant
+                                      : HouseAdService::Mode::Normal;
+    AdService::Install(std::make_unique<HouseAdService>(ads));
+  }
   if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
   if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
   if (cl.autoplay) {

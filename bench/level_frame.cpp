@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "CityFixture.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -54,7 +55,6 @@
 #include "render/Animator.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/LevelFile.h"
-#include "scenes/LevelLayers.h"
 #include "scenes/LevelSceneBuilder.h"
 
 namespace {
@@ -207,12 +207,12 @@ struct BareRun {
     // What the level asks of the physics world: the spy's building search every frame, each
     // squad member's bomb search once a second.
     auto& world = *rt->GetSystem<PhysicsWorld2D>();
-    benchmark::DoNotOptimize(world.OverlapCircleAll(spy, 1.f, LayerMask::Of({8})));
+    benchmark::DoNotOptimize(world.OverlapCircleAll(spy, 1.f, LevelLayers::kBuildingsMask));
     if (rt->GameTimeExact() >= nextSquadSearch) {
       nextSquadSearch += 1.0;
       for (SceneObject* member : squad) {
         benchmark::DoNotOptimize(
-            world.OverlapCircle(member->GetTransform().Position(), 1.5f, LayerMask::Of({16})));
+            world.OverlapCircle(member->GetTransform().Position(), 1.5f, LevelLayers::kBombsMask));
       }
     }
   }

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "assets/Assets.h"
-#include "render/Sprite.h"
+#include "assets/Sprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "assets/Assets.h"
 #include "assets/WavFile.h"
-#include "audio/SoundClip.h"
+#include "assets/SoundClip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::QuietLog();

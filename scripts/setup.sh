@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev librecast-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -10,7 +10,11 @@ bash scripts/setup.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The engine's folders form a stack: no folder may include one that includes it back.
+python3 scripts/include-graph.py >/dev/null
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCINDERVALE_WERROR=ON \
+  >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 # Every level file against the reaches of the rules (format, walkable area, flee, squad, spy).
@@ -26,7 +30,7 @@ ctest --test-dir build/clang --output-on-failure -j "$jobs" --timeout 600
 
 if [ "${CINDERVALE_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCINDERVALE_SANITIZE=ON \
-    -DCINDERVALE_BENCH=OFF >/dev/null
+    -DCINDERVALE_BENCH=OFF -DCINDERVALE_WERROR=ON >/dev/null
   cmake --build build/asan -j "$jobs"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 900

@@ -7,30 +7,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <variant>
 #include <vector>
 
+#include "assets/AssetFile.h"
 #include "assets/WavFile.h"
-#include "audio/AudioDevice.h"
 #include "core/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSmallestRaster = 16;
 constexpr int kLargestRaster = 2048;
 
-bool IsDirectory(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
+// Every folder of assets holds the scene list; finding it tells the folder from any other.
+constexpr const char* kMarker = "scenes.json";
+
+bool IsAssetsFolder(const std::string& path) {
+  return !path.empty() && AssetFile::Exists(path + "/" + kMarker);
 }
 
 bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return AssetFile::Exists(path);
 }
 
 bool HasExtension(std::string_view name) {
@@ -50,26 +46,51 @@ int RasterSize(int pixels) {
   return size;
 }
 
+// The folder of a build that runs from where it was built: the source tree's assets. An installed
+// copy of the same program never looks there, so it shows whether it finds its own.
+bool RunsFromItsBuildFolder(const std::string& base) {
+#ifdef CINDERVALE_BUILD_DIR
+  return base.rfind(std::string(CINDERVALE_BUILD_DIR) + "/", 0) == 0;
+#else
+  (void)base;
+  return false;
+#endif
+}
+
 std::string FindRoot() {
-  if (const char* env = std::getenv(Assets::kEnvironmentVariable); env != nullptr && *env) {
-    if (IsDirectory(env)) return env;
+#ifdef __ANDROID__
+  // The APK's assets: SDL's file functions read them by their path inside the package.
+  return {};
+#else
+  if (const char* env = SDL_getenv(Assets::kEnvironmentVariable); env != nullptr && *env) {
+    if (IsAssetsFolder(env)) return env;
     Log::Error(std::string("the assets folder named by ") + Assets::kEnvironmentVariable + " (" +
-               env + ") does not exist");
+               env + ") holds no " + kMarker);
   }
-  if (char* base = SDL_GetBasePath(); base != nullptr) {
-    std::string beside = std::string(base) + "assets";
-    SDL_free(base);
-    if (IsDirectory(beside)) return beside;
+  std::string base;
+  if (char* b = SDL_GetBasePath(); b != nullptr) {
+    base = b;
+    SDL_free(b);
+  }
+  if (!base.empty()) {
+    // Next to the program (a portable copy), then where `cmake --install` puts them.
+    for (const char* relative : {"assets", "../share/cindervale/assets"}) {
+      if (IsAssetsFolder(base + relative)) return base + relative;
+    }
   }
 #ifdef CINDERVALE_SOURCE_ASSETS
-  if (IsDirectory(CINDERVALE_SOURCE_ASSETS)) return CINDERVALE_SOURCE_ASSETS;
+  if (base.empty() || RunsFromItsBuildFolder(base)) {
+    if (IsAssetsFolder(CINDERVALE_SOURCE_ASSETS)) return CINDERVALE_SOURCE_ASSETS;
+  }
 #endif
-  Log::Error("no assets folder found: set " + std::string(Assets::kEnvironmentVariable) +
-             " or put an \"assets\" folder next to the program");
+  Log::Error("no assets folder found next to the program (" + base +
+             "assets or ../share/cindervale/assets); set " +
+             std::string(Assets::kEnvironmentVariable) + " to the game's assets folder");
 #ifdef CINDERVALE_SOURCE_ASSETS
   return CINDERVALE_SOURCE_ASSETS;
 #else
   return "assets";
+#endif
 #endif
 }
 
@@ -93,9 +114,9 @@ std::vector<std::uint8_t> Pixels(SDL_Surface* surface, int& width, int& height) 
 }
 
 SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
-  if (!svg) return IMG_Load(path.c_str());
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = AssetFile::Open(path);
   if (rw == nullptr) return nullptr;
+  if (!svg) return IMG_Load_RW(rw, 1);
   SDL_Surface* surface = size > 0 ? IMG_LoadSizedSVG_RW(rw, size, size) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return surface;
@@ -104,8 +125,7 @@ SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
 // Length of an Ogg Vorbis file from its last page's sample position and the stream's rate, so a
 // silent run knows how long music plays without decoding it.
 double OggDuration(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string data = AssetFile::ReadText(path).value_or(std::string());
   const auto id = data.find("\x01vorbis");
   if (id == std::string::npos || id + 16 > data.size()) return 0.0;
   auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
@@ -122,23 +142,23 @@ double OggDuration(const std::string& path) {
 // The whole file, or an empty vector and the reason when it cannot be read or is too large to be
 // one of the game's sounds.
 std::vector<std::uint8_t> ReadSoundFile(const std::string& path, std::string& why) {
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    why = "cannot be read: " + ec.message();
-    return {};
-  }
-  if (size > WavFile::kLargestFile) {
-    why = "larger than 64 MiB";
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+  SDL_RWops* rw = AssetFile::Open(path);
+  const Sint64 size = rw != nullptr ? SDL_RWsize(rw) : -1;
+  if (rw != nullptr) SDL_RWclose(rw);
+  if (size < 0) {
     why = "cannot be read";
     return {};
   }
-  return bytes;
+  if (static_cast<std::uintmax_t>(size) > WavFile::kLargestFile) {
+    why = "larger than 64 MiB";
+    return {};
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(path);
+  if (!bytes) {
+    why = "cannot be read";
+    return {};
+  }
+  return std::move(*bytes);
 }
 
 }  // namespace
@@ -163,6 +183,8 @@ void Assets::SetRoot(std::string root) {
 }
 
 std::string Assets::PathOf(std::string_view relative) {
+  // An empty root is the APK's assets, named by their path inside it.
+  if (Root().empty()) return std::string(relative);
   return Root() + "/" + std::string(relative);
 }
 
@@ -176,18 +198,9 @@ void Assets::Fail(const std::string& key, const std::string& message) {
 
 std::optional<std::string> Assets::ReadText(std::string_view relative) {
   const std::string path = PathOf(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Fail("data:" + std::string(relative), "missing data file " + path);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Fail("data:" + std::string(relative), "cannot read data file " + path);
-    return std::nullopt;
-  }
-  return text.str();
+  std::optional<std::string> text = AssetFile::ReadText(path);
+  if (!text) Fail("data:" + std::string(relative), "missing data file " + path);
+  return text;
 }
 
 const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
@@ -195,7 +208,7 @@ const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
   if (found != images_.end()) return found->second;
 
   ImageEntry entry;
-  const std::string base = Root() + "/art/" + sprite.Name();
+  const std::string base = PathOf("art/" + sprite.Name());
   std::vector<std::string> candidates;
   if (HasExtension(sprite.Name())) {
     candidates = {base};
@@ -273,7 +286,7 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
   return texture;
 }
 
-void Assets::SetDevice(RenderDevice* device) {
+void Assets::SetDevice(TextureFactory* device) {
   if (device == device_) return;
   textures_.clear();
   placeholder_.reset();
@@ -281,7 +294,8 @@ void Assets::SetDevice(RenderDevice* device) {
 }
 
 std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
-  const bool deviceOpen = AudioDevice::IsOpen();
+  // Samples only once the mixer is open; until then the length is read from the file.
+  const bool deviceOpen = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
   if (auto found = sounds_.find(clip.Name()); found != sounds_.end()) {
     const SoundAsset& cached = *found->second;
     if (cached.missing || cached.chunk != nullptr || !deviceOpen) return found->second;
@@ -289,7 +303,7 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
 
   auto asset = std::make_shared<SoundAsset>();
   asset->name = clip.Name();
-  const std::string base = Root() + "/" + clip.Name();
+  const std::string base = PathOf(clip.Name());
   std::string path;
   const std::vector<std::string> candidates =
       HasExtension(clip.Name()) ? std::vector<std::string>{base}
@@ -325,10 +339,10 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
       if (!(length > 0.0)) why = "not an Ogg Vorbis stream with a length";
     }
     if (why.empty() && deviceOpen) {
-      asset->chunk =
-          bytes.empty()
-              ? Mix_LoadWAV(path.c_str())
-              : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      SDL_RWops* rw = bytes.empty()
+                          ? AssetFile::Open(path)
+                          : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (rw != nullptr) asset->chunk = Mix_LoadWAV_RW(rw, 1);
       int frequency = 0, channels = 0;
       Uint16 format = 0;
       if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {

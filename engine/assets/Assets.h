@@ -9,17 +9,19 @@
 #include <unordered_map>
 
 #include "assets/SoundAsset.h"
-#include "audio/SoundClip.h"
-#include "render/RenderDevice.h"
-#include "render/Sprite.h"
+#include "assets/SoundClip.h"
+#include "assets/Sprite.h"
+#include "assets/Texture.h"
 
 // The game's files under one assets folder, loaded once and kept:
 //   art/<name>.svg or .png  sprites, rasterised (SVG) at the size they are drawn
 //   sounds/, music/         sounds (.wav, .ogg), named with their folder: "sounds/explosion0"
 //   anything else           data files (JSON text) read by their path: "levels/level1.json"
 //
-// The folder is, in this order: $CINDERVALE_ASSETS_DIR; "assets" next to the executable; the
-// source tree's assets folder (developer builds).
+// The folder is, in this order: $CINDERVALE_ASSETS_DIR (developers); "assets" next to the
+// executable; "../share/cindervale/assets" from it (where `cmake --install` puts them); the source
+// tree's assets folder, only for a program run from its build folder. On Android it is the APK's
+// packed assets. Every file below it is read through SDL's file functions (AssetFile).
 //
 // A missing or broken asset never stops the game: it logs one clear error (once per asset) and
 // gives a stand-in: a magenta-and-black checker for images, a silent zero-length sound, no text.
@@ -55,10 +57,11 @@ class Assets {
   [[nodiscard]] std::shared_ptr<Texture> GetTexture(const Sprite& sprite, int pixelSize = 0);
 
   // Textures live on this device from now on (nullptr: none); changing it drops the textures.
-  void SetDevice(RenderDevice* device);
-  [[nodiscard]] RenderDevice* Device() const { return device_; }
+  void SetDevice(TextureFactory* device);
+  [[nodiscard]] TextureFactory* Device() const { return device_; }
 
-  // The sound, with samples when the sound device is open. Never nullptr for a named clip.
+  // The sound, with samples when the sound device (SDL2_mixer) is open. Never nullptr for a named
+  // clip.
   [[nodiscard]] std::shared_ptr<SoundAsset> GetSound(const SoundClip& clip);
   // Drops loaded samples (before the sound device closes).
   void ReleaseSounds();
@@ -87,7 +90,7 @@ class Assets {
   void Fail(const std::string& key, const std::string& message);
 
   std::optional<std::string> root_;
-  RenderDevice* device_ = nullptr;
+  TextureFactory* device_ = nullptr;
   std::unordered_map<std::string, ImageEntry> images_;
   std::map<RasterKey, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Texture> placeholder_;

@@ -2,9 +2,7 @@
 
 #include <SDL_mixer.h>
 
-#include "audio/AudioDevice.h"
-
 SoundAsset::~SoundAsset() {
   // Samples of a device that has closed went with it.
-  if (chunk != nullptr && AudioDevice::IsOpen()) Mix_FreeChunk(chunk);
+  if (chunk != nullptr && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) Mix_FreeChunk(chunk);
 }

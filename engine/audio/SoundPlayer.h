@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/SoundClip.h"
+#include "assets/SoundClip.h"
 #include "core/Component.h"
 
 struct SoundAsset;

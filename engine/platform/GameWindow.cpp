@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 namespace {
 // Bits of GameWindow::sources_: which device holds a key.
@@ -66,45 +66,88 @@ float Axis(Sint16 value) {
 }
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(const SdlRenderDevice::WindowOptions& options) {
-  // Phones: landscape only, and no mouse events made up from touches twice over.
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
+  // Phones: landscape only. Fingers arrive as finger events; the mouse events SDL makes up from
+  // touches are ignored below, and no touches are made up from the mouse (it is pointer 0).
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Android: the game's thread keeps running while the app is in the background (it only waits
+  // for events then), so it sees "will enter background" in order and saves before the system
+  // may end it, instead of being stopped inside SDL's event pump until it comes back.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(std::string("cannot start the display: ") + SDL_GetError());
     return nullptr;
   }
-  auto device = SdlRenderDevice::CreateWindowed(options);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::shared_ptr<SDL_Window> window(
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags),
+      [](SDL_Window* w) {
+        if (w != nullptr) SDL_DestroyWindow(w);
+      });
+  if (window == nullptr) {
+    Log::Error(std::string("cannot open the game window: ") + SDL_GetError());
+  }
+  auto device = window == nullptr
+                    ? nullptr
+                    : SdlRenderDevice::CreateForWindow(window, options.software, options.vsync);
   if (!device) {
+    window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
-  auto window = std::unique_ptr<GameWindow>(new GameWindow(std::move(device)));
-  window->fullscreen_ = options.fullscreen;
-  return window;
+  auto gameWindow =
+      std::unique_ptr<GameWindow>(new GameWindow(std::move(window), std::move(device)));
+  gameWindow->fullscreen_ = options.fullscreen;
+  gameWindow->UpdateScreen();
+  return gameWindow;
 }
 
-GameWindow::GameWindow(std::unique_ptr<SdlRenderDevice> device) : device_(std::move(device)) {
+GameWindow::GameWindow(std::shared_ptr<SDL_Window> window, std::unique_ptr<SdlRenderDevice> device)
+    : window_(std::move(window)), device_(std::move(device)) {
   UpdateScreen();
 }
 
 GameWindow::~GameWindow() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   device_.reset();
+  window_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 void GameWindow::UpdateScreen() {
   const Vec2 pixels = device_->OutputSize();
-  const Vec2 points = device_->WindowSize();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const Vec2 points{static_cast<float>(w), static_cast<float>(h)};
   Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
   Screen::SetPixelDensity(points.x > 0.f ? pixels.x / points.x : 1.f);
   Screen::SetFullscreen(fullscreen_);
 }
 
+void GameWindow::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 Vec2 GameWindow::ToPixels(int x, int y) const {
   const float density = Screen::PixelDensity();
   return {static_cast<float>(x) * density, static_cast<float>(y) * density};
+}
+
+PointerId GameWindow::FingerPointer(std::int64_t touch, std::int64_t finger, bool forget) {
+  for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
+    if (it->touch == touch && it->finger == finger) {
+      const PointerId id = it->pointer;
+      if (forget) fingers_.erase(it);
+      return id;
+    }
+  }
+  const PointerId id = nextFinger_++;
+  if (!forget) fingers_.push_back({touch, finger, id});
+  return id;
 }
 
 void GameWindow::SetKey(Input& input, Key key, bool down, int source) {
@@ -138,12 +181,14 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!away_) events.wentAway = true;
             away_ = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
             if (away_) events.cameBack = true;
             away_ = false;
             UpdateScreen();
@@ -165,24 +210,42 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         }
         if (down && e.key.keysym.sym == SDLK_F11) {
           fullscreen_ = !fullscreen_;
-          device_->SetFullscreen(fullscreen_);
+          SetFullscreen(fullscreen_);
           UpdateScreen();
         }
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           input.PressPointer(ToPixels(e.button.x, e.button.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           input.MovePointer(ToPixels(e.button.x, e.button.y));
           input.ReleasePointer();
         }
         break;
       case SDL_MOUSEMOTION:
-        input.MovePointer(ToPixels(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.MovePointer(ToPixels(e.motion.x, e.motion.y));
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger positions are fractions of the window; the game counts device pixels.
+        const Vec2 at{e.tfinger.x * static_cast<float>(Screen::Width()),
+                      e.tfinger.y * static_cast<float>(Screen::Height())};
+        const bool up = e.type == SDL_FINGERUP;
+        const PointerId id = FingerPointer(e.tfinger.touchId, e.tfinger.fingerId, up);
+        if (e.type == SDL_FINGERDOWN) {
+          input.PressPointer(id, at);
+        } else {
+          input.MovePointer(id, at);
+          if (up) input.ReleasePointer(id);
+        }
+        break;
+      }
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
           controllers_.push_back(c);
@@ -215,8 +278,10 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
     }
   }
   if (events.wentAway) {
-    // A finger or button held when the app left is not held when it returns.
-    if (input.pointerDown) input.ReleasePointer();
+    // A finger or button held when the app left is not held when it returns, and lifting it
+    // elsewhere clicks nothing.
+    input.CancelPointers();
+    fingers_.clear();
     for (std::size_t k = 0; k < sources_.size(); ++k) {
       sources_[k] = 0;
       input.SetKey(static_cast<Key>(k), false);

@@ -142,12 +142,14 @@ void PreferencesStore::Save() const {
   // Replacing bytes that are not UTF-8 keeps one odd string from blocking every later save.
   AtomicFile::Write(filePath_,
                     document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  unsaved_ = false;
 }
 
 void PreferencesStore::WriteThrough() const {
   try {
     Save();
   } catch (const FileError& error) {
+    unsaved_ = true;
     Log::Error(std::string("cannot save preferences: ") + error.what());
   }
 }

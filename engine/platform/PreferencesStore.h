@@ -36,6 +36,8 @@ class PreferencesStore {
   // Writes the whole store now; throws FileError when it cannot. The setters call it themselves
   // and report a failure instead of throwing, keeping the value in memory for the next try.
   void Save() const;
+  // A change is only in memory because its write failed.
+  [[nodiscard]] bool HasUnsavedChanges() const { return unsaved_; }
 
   [[nodiscard]] const std::string& FilePath() const { return filePath_; }
 
@@ -48,4 +50,5 @@ class PreferencesStore {
 
   std::string filePath_;
   std::map<std::string, Value> values_;
+  mutable bool unsaved_ = false;
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/Sprite.h"
+#include "assets/Sprite.h"
 
 // One state of an animation: a list of sprite frames shown at `frameRate` frames per second.
 struct AnimationState {

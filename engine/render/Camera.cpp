@@ -1,8 +1,8 @@
 #include "render/Camera.h"
 
 #include "core/Runtime.h"
-#include "platform/Screen.h"
 #include "render/RenderSystem.h"
+#include "render/Screen.h"
 
 Vec2 Camera::OutputSize() const {
   if (targetTexture) {

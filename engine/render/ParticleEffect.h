@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "render/Renderer.h"
-#include "render/Sprite.h"
 
 class ParticleSystem;
 

@@ -5,15 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "assets/Texture.h"
 #include "core/Math.h"
-
-// A texture living on the render device. Shared by the asset cache and whoever draws it.
-class Texture {
- public:
-  virtual ~Texture() = default;
-  [[nodiscard]] virtual int Width() const = 0;
-  [[nodiscard]] virtual int Height() const = 0;
-};
 
 // A texture that can be drawn into (a camera's render target, the minimap, the target photo).
 class RenderTarget : public Texture {};
@@ -37,10 +30,8 @@ struct TextureQuad {
 // The low-level 2D drawing interface of the engine: the SDL2 renderer in a window, a software
 // renderer on a surface when headless. Every drawing component goes through it, so the same
 // scene draws the same picture with or without a window.
-class RenderDevice {
+class RenderDevice : public TextureFactory {
  public:
-  virtual ~RenderDevice() = default;
-
   [[nodiscard]] virtual Vec2 OutputSize() const = 0;  // pixels of the current target
   virtual void Clear(Color color) = 0;
   virtual void DrawTexture(const TextureQuad& quad) = 0;
@@ -53,9 +44,7 @@ class RenderDevice {
   // Draw into `target` until it is set back to nullptr (the screen).
   virtual void SetTarget(RenderTarget* target) = 0;
   virtual std::unique_ptr<RenderTarget> CreateTarget(int width, int height) = 0;
-  // A texture from RGBA8 pixels (row-major, `width` * 4 bytes per row).
-  virtual std::unique_ptr<Texture> CreateTexture(int width, int height,
-                                                 const std::uint8_t* rgba) = 0;
+  // (CreateTexture, from TextureFactory: textures from RGBA8 pixels.)
 
   // Writes what the screen (or headless surface) shows now to a PNG file; false on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;

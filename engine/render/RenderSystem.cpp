@@ -4,9 +4,9 @@
 
 #include "assets/Assets.h"
 #include "core/Runtime.h"
-#include "platform/Screen.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
+#include "render/Screen.h"
 
 namespace {
 bool Overlaps(const Rect& a, const Rect& b) {

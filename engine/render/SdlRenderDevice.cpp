@@ -10,14 +10,14 @@
 #include "core/Log.h"
 
 // The renderer with what it draws on. Freed when the device and every texture made by it are gone.
+// The window is the platform layer's; it is shared here so it outlives the renderer drawing on it.
 struct SdlRenderDevice::Handle {
-  SDL_Window* window = nullptr;
+  std::shared_ptr<SDL_Window> window;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   ~Handle() {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
-    if (window != nullptr) SDL_DestroyWindow(window);
   }
 };
 
@@ -77,26 +77,21 @@ SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::
 
 SdlRenderDevice::~SdlRenderDevice() = default;
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindowed(const WindowOptions& options) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(
+    std::shared_ptr<SDL_Window> window, bool software, bool vsync) {
+  if (window == nullptr) return nullptr;
   // Smooth scaling for sprites drawn at any zoom.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   auto handle = std::make_shared<Handle>();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  handle->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-  if (handle->window == nullptr) {
-    Log::Error(std::string("cannot open the game window: ") + SDL_GetError());
-    return nullptr;
-  }
-  if (!options.software) {
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    handle->renderer = SDL_CreateRenderer(handle->window, -1, rflags);
+  handle->window = std::move(window);
+  if (!software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    handle->renderer = SDL_CreateRenderer(handle->window.get(), -1, flags);
   }
   if (handle->renderer == nullptr) {
-    handle->renderer =
-        SDL_CreateRenderer(handle->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    handle->renderer = SDL_CreateRenderer(handle->window.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (handle->renderer == nullptr) {
     Log::Error(std::string("cannot draw in the game window: ") + SDL_GetError());
@@ -311,10 +306,6 @@ void SdlRenderDevice::Present() {
   if (handle_->window != nullptr) SDL_RenderPresent(handle_->renderer);
 }
 
-SDL_Window* SdlRenderDevice::Window() const {
-  return handle_->window;
-}
-
 bool SdlRenderDevice::Headless() const {
   return handle_->window == nullptr;
 }
@@ -323,16 +314,4 @@ std::string SdlRenderDevice::RendererName() const {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(handle_->renderer, &info) != 0 || info.name == nullptr) return "unknown";
   return info.name;
-}
-
-Vec2 SdlRenderDevice::WindowSize() const {
-  if (handle_->window == nullptr) return OutputSize();
-  int w = 0, h = 0;
-  SDL_GetWindowSize(handle_->window, &w, &h);
-  return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-void SdlRenderDevice::SetFullscreen(bool fullscreen) {
-  if (handle_->window == nullptr) return;
-  SDL_SetWindowFullscreen(handle_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -26,22 +26,15 @@ struct PixelImage {
 // SDL's software renderer otherwise), or headless on a memory surface with the software renderer,
 // which draws the same picture on any machine (screenshots and tests).
 //
-// The device owns its window. Textures made by it stay safe to destroy after it is gone: they keep
-// the renderer alive until the last one is freed.
+// The window is made by the platform layer (GameWindow); the device draws in it and keeps it
+// alive while it draws. Textures made by the device stay safe to destroy after it is gone: they
+// keep the renderer alive until the last one is freed.
 class SdlRenderDevice final : public RenderDevice {
  public:
-  struct WindowOptions {
-    std::string title = "Cindervale";
-    int width = 1280;  // window points
-    int height = 720;
-    bool fullscreen = false;
-    bool software = false;  // SDL's software renderer even when a GPU is there
-    bool vsync = true;
-  };
-
-  // nullptr (and one logged error) when no window or renderer can be made. SDL's video must be
-  // initialised.
-  static std::unique_ptr<SdlRenderDevice> CreateWindowed(const WindowOptions& options);
+  // A renderer in `window` (hardware accelerated unless `software`, or when no GPU is there);
+  // nullptr (and one logged error) when none can be made.
+  static std::unique_ptr<SdlRenderDevice> CreateForWindow(std::shared_ptr<SDL_Window> window,
+                                                          bool software, bool vsync);
   // A software renderer on a `width` x `height` surface; works without SDL's video.
   static std::unique_ptr<SdlRenderDevice> CreateHeadless(int width, int height);
 
@@ -67,13 +60,9 @@ class SdlRenderDevice final : public RenderDevice {
   [[nodiscard]] PixelImage Capture();
   [[nodiscard]] PixelImage Capture(RenderTarget& target);
 
-  [[nodiscard]] SDL_Window* Window() const;
   [[nodiscard]] bool Headless() const;
   // SDL's name of the renderer in use ("software", "opengl", ...).
   [[nodiscard]] std::string RendererName() const;
-  // Window size in points (headless: the surface's pixels).
-  [[nodiscard]] Vec2 WindowSize() const;
-  void SetFullscreen(bool fullscreen);
 
   struct Handle;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "assets/Sprite.h"
 #include "render/Renderer.h"
-#include "render/Sprite.h"
 
 // Draws a sprite at its object's world position, rotation and scale.
 //

@@ -11,12 +11,12 @@ Color Button::FeedbackTint() const {
     return Color::White();
   }
   if (!IsInteractable()) return disabledTint;
-  return IsPressed() ? pressedTint : Color::White();
+  return IsHeldOver() ? pressedTint : Color::White();
 }
 
 float Button::FeedbackScale() const {
   if (feedback != ButtonFeedback::Scale && feedback != ButtonFeedback::TintAndScale) return 1.f;
-  return IsPressed() && IsInteractable() ? pressedScale : 1.f;
+  return IsHeldOver() && IsInteractable() ? pressedScale : 1.f;
 }
 
 void Button::OnPointerUp(const PointerEvent& /*event*/, bool over) {

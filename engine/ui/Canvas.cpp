@@ -1,6 +1,7 @@
 #include "ui/Canvas.h"
 
 #include "core/Runtime.h"
+#include "render/Screen.h"
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
 
@@ -48,9 +49,17 @@ Canvas& Canvas::RootCanvas() {
   return *root;
 }
 
+Rect Canvas::LayoutArea() {
+  const Rect safe = Screen::SafeArea();
+  const Vec2 screen = UISystem::ScreenSize();
+  // Device rows count down from the top; UI world positions count up from the bottom.
+  return {safe.x, screen.y - safe.y - safe.height, safe.width, safe.height};
+}
+
 float Canvas::ScaleFactor() const {
   if (!IsRoot()) return 1.f;
-  return ComputeScale(UISystem::Of(GetRuntime()).ScreenSize(), referenceSize, scaleMode);
+  const Rect area = LayoutArea();
+  return ComputeScale({area.width, area.height}, referenceSize, scaleMode);
 }
 
 Vec2 Canvas::Size() const {
@@ -59,18 +68,18 @@ Vec2 Canvas::Size() const {
     return rect != nullptr ? rect->Size() : Vec2{};
   }
   const float scale = ScaleFactor();
-  const Vec2 screen = UISystem::Of(GetRuntime()).ScreenSize();
-  return {screen.x / scale, screen.y / scale};
+  const Rect area = LayoutArea();
+  return {area.width / scale, area.height / scale};
 }
 
 void Canvas::ApplyScreen() {
   if (!IsRoot()) return;
   const float scale = ScaleFactor();
-  const Vec2 screen = UISystem::Of(GetRuntime()).ScreenSize();
+  const Rect area = LayoutArea();
   const UIRect* rect = Object().Get<UIRect>();
   const Vec2 pivot = rect != nullptr ? rect->pivot : Vec2{0.5f, 0.5f};
   Transform& t = GetTransform();
   t.SetLocalScale({scale, scale});
   t.SetLocalRotation(0.f);
-  t.SetPosition({screen.x * pivot.x, screen.y * pivot.y});
+  t.SetPosition({area.x + area.width * pivot.x, area.y + area.height * pivot.y});
 }

@@ -15,12 +15,13 @@ enum class CanvasScaleMode {
   ConstantPixelSize,  // one canvas unit per screen pixel
 };
 
-// The root of a UI tree. A root canvas (no canvas above it) covers the whole screen: the UI
-// system places its object at the screen centre with the canvas scale, so the world position of
-// every UI object beneath is in screen pixels (origin bottom-left, y up) and local values are in
-// canvas units. A canvas under another canvas is laid out like any UI rect but draws in its own
-// layer: all canvases are drawn in ascending `sortingOrder` (ties in scene order), and the input
-// system asks the topmost layer first.
+// The root of a UI tree. A root canvas (no canvas above it) covers the screen's safe area (the
+// whole screen, less a phone's notch and rounded corners): the UI system places its object at the
+// centre of that area with the canvas scale, so the world position of every UI object beneath is
+// in screen pixels (origin bottom-left, y up) and local values are in canvas units. A canvas under
+// another canvas is laid out like any UI rect but draws in its own layer: all canvases are drawn in
+// ascending `sortingOrder` (ties in scene order), and the input system asks the topmost layer
+// first.
 class Canvas : public Component {
  public:
   static constexpr Vec2 kReferenceSize{1920.f, 1080.f};
@@ -36,7 +37,7 @@ class Canvas : public Component {
   [[nodiscard]] static float ComputeScale(Vec2 screenPixels, Vec2 reference, CanvasScaleMode mode);
   // Canvas units to screen pixels (1 for a nested canvas: it inherits its root's scale).
   [[nodiscard]] float ScaleFactor() const;
-  // Size in canvas units: the screen divided by the scale for a root canvas, the UI rect's size
+  // Size in canvas units: the safe area divided by the scale for a root canvas, the UI rect's size
   // for a nested one.
   [[nodiscard]] Vec2 Size() const;
   [[nodiscard]] bool IsRoot() const;
@@ -45,4 +46,8 @@ class Canvas : public Component {
 
   // Places a root canvas's object on the current screen (the UI system calls it every frame).
   void ApplyScreen();
+
+  // Where root canvases lay out: the screen's safe area in UI world positions (screen pixels,
+  // origin bottom-left, y up).
+  [[nodiscard]] static Rect LayoutArea();
 };

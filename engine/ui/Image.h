@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Sprite.h"
+#include "assets/Sprite.h"
 #include "ui/Graphic.h"
 
 // How an image covers its rectangle.

@@ -3,6 +3,7 @@
 void Selectable::OnDisable() {
   if (pressed_) {
     pressed_ = false;
+    heldOver_ = false;
     OnPointerCancel();
   }
 }

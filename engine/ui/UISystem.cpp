@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "assets/Assets.h"
+#include "assets/Sprite.h"
 #include "core/Log.h"
 #include "core/Runtime.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
 #include "render/Camera.h"
 #include "render/CameraView.h"
 #include "render/RenderDevice.h"
 #include "render/RenderSystem.h"
-#include "render/Sprite.h"
+#include "render/Screen.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FontLibrary.h"
@@ -241,51 +241,89 @@ bool UISystem::IsPointerOverUI(Vec2 devicePoint) {
   return HitTest(ToUI(devicePoint)).node != nullptr;
 }
 
-void UISystem::CancelPress() {
-  Selectable* s = pressed_.Get();
-  pressed_.Reset();
-  if (s != nullptr && s->pressed_) {
-    s->pressed_ = false;
+Selectable* UISystem::PressedWidget() const {
+  return PressedWidget(Input::Get().PrimaryPointer());
+}
+
+Selectable* UISystem::PressedWidget(PointerId pointer) const {
+  for (const Press& press : presses_) {
+    if (press.pointer == pointer) return press.widget.Get();
+  }
+  return nullptr;
+}
+
+// Ends the press at `index`: a release over the widget or elsewhere when its pointer was lifted,
+// a cancel when the pointer is gone or was taken away, or the widget stopped being usable.
+void UISystem::EndPress(std::size_t index, const Pointer* pointer) {
+  const Press press = presses_[index];
+  presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(index));
+  Selectable* s = press.widget.Get();
+  if (s == nullptr || !s->pressed_) return;
+  s->pressed_ = false;
+  s->heldOver_ = false;
+  if (pointer == nullptr || pointer->cancelled || !s->IsInteractable()) {
     s->OnPointerCancel();
+    return;
+  }
+  const Vec2 p = ToUI(pointer->position);
+  const bool over = HitTest(p).widget == s;
+  s->OnPointerUp({p, press.pressPosition, p - press.last}, over);
+}
+
+void UISystem::HandlePointer(const Pointer& pointer) {
+  const Vec2 p = ToUI(pointer.position);
+  auto held = std::find_if(presses_.begin(), presses_.end(),
+                           [&](const Press& press) { return press.pointer == pointer.id; });
+  if (pointer.pressed) {
+    // A new touch of the same pointer (pressed and lifted between two frames before) starts over.
+    if (held != presses_.end())
+      EndPress(static_cast<std::size_t>(held - presses_.begin()), nullptr);
+    const Hit hit = HitTest(p);
+    Selectable* widget = hit.widget;
+    // A widget already held by another finger is not taken over: the second finger is ignored.
+    if (widget != nullptr && widget->IsInteractable() && !widget->pressed_) {
+      presses_.push_back({pointer.id, widget->HandleAs<Selectable>(), p, p});
+      widget->pressed_ = true;
+      widget->heldOver_ = true;
+      widget->OnPointerDown({p, p, {}});
+    }
+  } else if (held != presses_.end() && pointer.down && p != held->last) {
+    Selectable* widget = held->widget.Get();
+    const Vec2 delta = p - held->last;
+    held->last = p;
+    if (widget != nullptr) {
+      widget->heldOver_ = HitTest(p).widget == widget;
+      widget->OnPointerDrag({p, held->pressPosition, delta});
+    }
+  }
+  if (pointer.released || !pointer.down) {
+    for (std::size_t i = 0; i < presses_.size(); ++i) {
+      if (presses_[i].pointer == pointer.id) {
+        EndPress(i, &pointer);
+        break;
+      }
+    }
   }
 }
 
-void UISystem::HandlePointer() {
+void UISystem::HandlePointers() {
   const Input& input = Input::Get();
-  const Vec2 p = ToUI(input.pointerPosition);
-  Selectable* held = pressed_.Get();
-  if (held != nullptr && (!held->IsInteractable() || !held->pressed_)) {
-    CancelPress();
-    held = nullptr;
-  }
-  if (input.pointerPressed) {
-    if (held != nullptr) CancelPress();
-    held = nullptr;
-    const Hit hit = HitTest(p);
-    if (hit.widget != nullptr && hit.widget->IsInteractable()) {
-      held = hit.widget;
-      pressed_ = held->HandleAs<Selectable>();
-      held->pressed_ = true;
-      pressPosition_ = p;
-      lastPointer_ = p;
-      held->OnPointerDown({p, p, {}});
+  // Presses whose widget went away, became unusable, or whose pointer vanished end first.
+  for (std::size_t i = presses_.size(); i-- > 0;) {
+    Selectable* s = presses_[i].widget.Get();
+    const Pointer* pointer = input.FindPointer(presses_[i].pointer);
+    if (s == nullptr || !s->pressed_ || !s->IsInteractable() || pointer == nullptr) {
+      EndPress(i, nullptr);
     }
-  } else if (held != nullptr && input.pointerDown && p != lastPointer_) {
-    held->OnPointerDrag({p, pressPosition_, p - lastPointer_});
-    lastPointer_ = p;
   }
-  held = pressed_.Get();
-  if (held != nullptr && (input.pointerReleased || !input.pointerDown)) {
-    const bool over = HitTest(p).widget == held;
-    held->pressed_ = false;
-    pressed_.Reset();
-    held->OnPointerUp({p, pressPosition_, p - lastPointer_}, over);
-  }
+  // A copy: a widget's callback may press or reset Input (a test, the bot).
+  const std::vector<Pointer> pointers = input.Pointers();
+  for (const Pointer& pointer : pointers) HandlePointer(pointer);
 }
 
 void UISystem::AfterUpdate(float /*deltaTime*/) {
   Layout();
-  HandlePointer();
+  HandlePointers();
   // Reports may move things (the spy, a panel): collect the joysticks first.
   std::vector<Ref<Joystick>> sticks;
   for (const UINode& node : nodes_) {
@@ -300,7 +338,7 @@ void UISystem::AfterUpdate(float /*deltaTime*/) {
 
 void UISystem::SceneUnloaded() {
   nodes_.clear();
-  pressed_.Reset();
+  presses_.clear();
 }
 
 void UISystem::Draw(RenderDevice& device) {

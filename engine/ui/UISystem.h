@@ -9,6 +9,7 @@
 #include "core/EngineSystem.h"
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "platform/Input.h"
 #include "ui/UINode.h"
 
 class Runtime;
@@ -28,9 +29,11 @@ using SpriteResolver = std::function<std::shared_ptr<const Texture>(const Sprite
 // Lays out, draws and feeds input to every canvas of the runtime.
 //
 // Each frame, after the timed sequences (the after-update stage): the layout pass places every
-// canvas on the screen, then the primary pointer is handled (a press goes to the topmost widget
-// under it, input masks and graphics stop it from reaching what lies underneath; drags and the
-// release go to the pressed widget), then every joystick reports its direction. In the render
+// canvas on the screen, then every pointer is handled (a press goes to the topmost widget under
+// it, input masks and graphics stop it from reaching what lies underneath; drags and the release
+// go to the pressed widget), then every joystick reports its direction. Each finger is its own
+// pointer: a thumb on the joystick and another finger on a button work at once, and a widget
+// held by one finger ignores the others until it is let go. In the render
 // stage the render system calls Draw() as its overlay, after the world: it lays out again
 // (LateUpdate may have moved things) and draws the canvases in sorting order.
 //
@@ -75,8 +78,10 @@ class UISystem : public EngineSystem {
   // Whether anything of the UI (a graphic, a mask, a widget) catches a press at this point, so
   // that the world underneath should not react to it.
   [[nodiscard]] bool IsPointerOverUI(Vec2 devicePoint);
-  // The widget holding the pointer now, if any.
-  [[nodiscard]] Selectable* PressedWidget() const { return pressed_.Get(); }
+  // The widget the primary pointer holds now, if any.
+  [[nodiscard]] Selectable* PressedWidget() const;
+  // The widget a pointer (Input's id) holds now, if any.
+  [[nodiscard]] Selectable* PressedWidget(PointerId pointer) const;
 
   // Canvases tell the system when they start and stop drawing.
   void Register(Canvas& canvas);
@@ -94,8 +99,15 @@ class UISystem : public EngineSystem {
     Selectable* widget = nullptr;
   };
   [[nodiscard]] Hit HitTest(Vec2 uiPoint);
-  void HandlePointer();
-  void CancelPress();
+  struct Press {
+    PointerId pointer = 0;
+    Ref<Selectable> widget;
+    Vec2 pressPosition{};
+    Vec2 last{};
+  };
+  void HandlePointers();
+  void HandlePointer(const Pointer& pointer);
+  void EndPress(std::size_t index, const Pointer* pointer);
   void LayoutLayer(Canvas& canvas);
   struct Placement {
     UIMatrix matrix;     // as drawn
@@ -113,8 +125,7 @@ class UISystem : public EngineSystem {
   std::vector<UINode> nodes_;
   std::vector<std::pair<Ref<Canvas>, long>> canvases_;
   long registrations_ = 0;
-  Ref<Selectable> pressed_;
-  Vec2 pressPosition_{};
-  Vec2 lastPointer_{};
+  // One press per pointer that holds a widget; a widget is held by one pointer at a time.
+  std::vector<Press> presses_;
   SpriteResolver spriteResolver_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/BombIndex.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -24,22 +25,7 @@ constexpr double kAfterBlastSeconds = 1.0;
 constexpr int kPlantButtonFrames = 5;
 
 const BombData& DataOf(const EntityManagerSheet& sheet, int index) {
-  switch (index) {
-    case 0:
-      return sheet.Bomb0Data();
-    case 1:
-      return sheet.Bomb1Data();
-    case 2:
-      return sheet.Bomb2Data();
-    case 3:
-      return sheet.Bomb3Data();
-    case 4:
-      return sheet.Bomb4Data();
-    case 5:
-      return sheet.Bomb5Data();
-    default:
-      return sheet.Bomb6Data();
-  }
+  return *sheet.GetBombDataFromIndex(index);
 }
 
 // Seconds from launch to the blast of bomb `index`: the fuse its sequence reads, at least the
@@ -146,7 +132,7 @@ int AutoplayBot::ChooseBomb(const BuildingHealth& building) const {
   const int needed = building.hpNow - PendingDamage(building);
   int finisher = -1;  // the cheapest bomb that brings the building down on its own
   int strongest = -1;
-  for (int i = 0; i <= 6; ++i) {
+  for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
     const int price = InLevelController::PriceOf(i);
     if (price > controller->money) continue;
     const int damage = DataOf(controller->entityData, i).damageToBuilding();

@@ -4,6 +4,7 @@
 #include "crowds/PoliceSpecialCrowd.h"
 #include "crowds/TargetCrowd.h"
 #include "level/InLevelController.h"
+#include "platform/AppLifecycle.h"
 #include "player/RayTest.h"
 #include "player/SpyPlayer.h"
 #include "structures/BombExploding.h"
@@ -37,5 +38,6 @@ std::size_t GameEventHandlerCount() {
          Sum(PoliceSpecialCrowd::OnTurnOnSearchLightEvent) + Sum(RayTest::OnAlertLevelChanged) +
          Sum(SpyPlayer::OnEnablePlantButton) +
          Sum(TargetCrowd::OnRefreshTargetPhoto, TargetCrowd::OnTargetDeath,
-             TargetCrowd::OnWatchCountDownRefresh);
+             TargetCrowd::OnWatchCountDownRefresh) +
+         Sum(AppLifecycle::OnWillEnterBackground, AppLifecycle::OnDidEnterForeground);
 }

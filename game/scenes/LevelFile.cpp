@@ -9,6 +9,7 @@
 
 #include "assets/Assets.h"
 #include "assets/JsonText.h"
+#include "common/LevelLayers.h"
 #include "level/DataError.h"
 #include "level/DataSheetLoader.h"
 
@@ -299,8 +300,8 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       LevelObstacle obstacle;
       const json& layer = r.Require(o, "layer", place);
       // Read whole: a 32-bit read would take 4294967313 for 17.
-      if (!layer.is_number_integer() ||
-          (layer.get<long long>() != 17 && layer.get<long long>() != 19)) {
+      if (!layer.is_number_integer() || (layer.get<long long>() != LevelLayers::kWalls &&
+                                         layer.get<long long>() != LevelLayers::kTreesAndVans)) {
         r.Fail(place + ".layer", "expected 17 (walls) or 19 (trees and vans), " + Found(layer));
       }
       obstacle.layer = static_cast<int>(layer.get<long long>());

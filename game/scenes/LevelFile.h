@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "core/Math.h"
 #include "level/CrowdDataSheet.h"
 #include "level/EntityManagerSheet.h"
 #include "level/LevelDataSheet.h"
-#include "render/Sprite.h"
 
 // What a building does beyond its hit points: the ruin of a high building drives people away, a
 // living hospital brings the dead back. A building gets its kind's own behaviour unless the file

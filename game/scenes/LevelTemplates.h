@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "core/Math.h"
 #include "core/Runtime.h"
 #include "level/CrowdDataSheet.h"
 #include "level/EntityManagerSheet.h"
-#include "render/Sprite.h"
 
 // The templates a level creates things from while it plays: the four kinds of people, the eight
 // bombs and their effects, hit-point bars, speech bubbles, planted-bomb icons, the picture of a

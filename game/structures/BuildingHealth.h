@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/DeadRefPruner.h"
 #include "core/Ref.h"
 #include "core/Runtime.h"
-#include "render/Sprite.h"
 
 class SoundPlayer;
 class SpriteRenderer;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/Math.h"
-#include "render/Sprite.h"
 
 // A copy of a person's picture that shrinks into a building (or grows out of it).
 class CrowdEnterExitAnimation : public Component {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "assets/Sprite.h"
 #include "core/Component.h"
 #include "core/Ref.h"
-#include "render/Sprite.h"
 
 class SpriteRenderer;
 

@@ -85,7 +85,11 @@ TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {
 
 TEST(AssetsRoot, TheEnvironmentNamesTheFolderAndTheSourceTreeIsTheFallback) {
   TempAssets other;
+  // Only a folder with the scene list counts as a folder of assets.
   ::setenv(Assets::kEnvironmentVariable, other.Root().c_str(), 1);
+  Assets::Get().SetRoot("");
+  EXPECT_EQ(Assets::Get().Root(), CINDERVALE_SOURCE_ASSETS);
+  other.Write("scenes.json", "{}");
   Assets::Get().SetRoot("");
   EXPECT_EQ(Assets::Get().Root(), other.Root());
   ::unsetenv(Assets::kEnvironmentVariable);

@@ -9,7 +9,7 @@
 
 #include "assets/Assets.h"
 #include "assets/WavFile.h"
-#include "audio/SoundClip.h"
+#include "assets/SoundClip.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Runtime.h"
 #include "platform/GameWindow.h"
 #include "platform/PausableClock.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ class GameWindowTest : public testing::Test {
   GameWindowTest() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     input_.Reset();
-    SdlRenderDevice::WindowOptions options;
+    GameWindow::Options options;
     options.software = true;
     window_ = GameWindow::Open(options);
   }
@@ -112,6 +114,55 @@ TEST_F(GameWindowTest, TheMouseIsThePrimaryTouch) {
   EXPECT_EQ(input_.pointerPosition, Vec2(310.f, 210.f));
 }
 
+TEST_F(GameWindowTest, EveryFingerIsItsOwnPointerAndTouchMadeMouseEventsAreIgnored) {
+  ASSERT_NE(window_, nullptr);
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;  // Android numbers fingers from 0
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  };
+  finger(SDL_FINGERDOWN, 0, 0.25f, 0.5f);
+  finger(SDL_FINGERDOWN, 1, 0.75f, 0.5f);
+  SDL_Event madeUp{};  // what SDL makes of the first finger for mouse-only programs
+  madeUp.type = SDL_MOUSEBUTTONDOWN;
+  madeUp.button.which = SDL_TOUCH_MOUSEID;
+  madeUp.button.button = SDL_BUTTON_LEFT;
+  madeUp.button.x = 320;
+  madeUp.button.y = 360;
+  Push(madeUp);
+  Pump();
+  ASSERT_EQ(input_.Pointers().size(), 2u);
+  const Pointer first = input_.Pointers()[0];
+  const Pointer second = input_.Pointers()[1];
+  EXPECT_NE(first.id, Input::kMouse);
+  EXPECT_NE(second.id, Input::kMouse);
+  EXPECT_NE(first.id, second.id);
+  EXPECT_EQ(first.position, Vec2(320.f, 360.f));  // fractions of the 1280 x 720 window
+  EXPECT_EQ(second.position, Vec2(960.f, 360.f));
+  EXPECT_TRUE(first.pressed && second.pressed);
+  EXPECT_EQ(input_.PrimaryPointer(), first.id);
+
+  input_.EndFrame();
+  finger(SDL_FINGERMOTION, 1, 0.5f, 0.25f);
+  finger(SDL_FINGERUP, 0, 0.25f, 0.5f);
+  Pump();
+  EXPECT_EQ(input_.FindPointer(second.id)->position, Vec2(640.f, 180.f));
+  EXPECT_TRUE(input_.FindPointer(first.id)->released);
+  EXPECT_TRUE(input_.FindPointer(second.id)->down);
+  input_.EndFrame();
+  EXPECT_EQ(input_.FindPointer(first.id), nullptr);
+
+  // The same finger number touching again is a new pointer.
+  finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f);
+  Pump();
+  ASSERT_EQ(input_.Pointers().size(), 2u);
+  EXPECT_NE(input_.Pointers()[1].id, first.id);
+}
+
 TEST_F(GameWindowTest, LeavingAndComingBackAreReportedOnceAndLetGoOfHeldInput) {
   ASSERT_NE(window_, nullptr);
   Key(SDLK_d, true);
@@ -129,6 +180,7 @@ TEST_F(GameWindowTest, LeavingAndComingBackAreReportedOnceAndLetGoOfHeldInput) {
   EXPECT_TRUE(window_->Away());
   EXPECT_FALSE(input_.Held(Key::Right));
   EXPECT_FALSE(input_.pointerDown);
+  EXPECT_TRUE(input_.Pointers()[0].cancelled) << "a touch held while leaving must click nothing";
 
   WindowEvent(SDL_WINDOWEVENT_RESTORED);
   events = Pump();
@@ -141,6 +193,37 @@ TEST_F(GameWindowTest, LeavingAndComingBackAreReportedOnceAndLetGoOfHeldInput) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_TRUE(Pump().quit);
+}
+
+// Each way of leaving and its way back: the phone's background events, minimising, and the
+// window losing the focus (another window in front, a call's screen over the game).
+TEST_F(GameWindowTest, EveryWayOfLeavingAndComingBackIsReported) {
+  ASSERT_NE(window_, nullptr);
+  auto app = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    Push(e);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> leave, back;
+  } cases[] = {
+      {"background", [&] { app(SDL_APP_WILLENTERBACKGROUND); },
+       [&] { app(SDL_APP_DIDENTERFOREGROUND); }},
+      {"minimised", [&] { WindowEvent(SDL_WINDOWEVENT_MINIMIZED); },
+       [&] { WindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+      {"focus", [&] { WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+       [&] { WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.leave();
+    EXPECT_TRUE(Pump().wentAway);
+    EXPECT_TRUE(window_->Away());
+    c.back();
+    EXPECT_TRUE(Pump().cameBack);
+    EXPECT_FALSE(window_->Away());
+  }
 }
 
 // While the app is away its clock stands still: no game time and no real time pass, so timed

@@ -13,9 +13,9 @@
 #include "assets/Assets.h"
 #include "core/Log.h"
 #include "core/Runtime.h"
-#include "platform/Screen.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
+#include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
 
 // Errors logged while a test runs, so a test can check that a fault was reported, and once.

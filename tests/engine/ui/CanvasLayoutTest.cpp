@@ -211,3 +211,47 @@ TEST_F(HitTest, ShrunkOrRotatedButtonsAreHitWhereTheyAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone with a notch on the left and rounded corners: the canvas lays out in the safe area,
+// so a button anchored to the top-left corner sits beside the notch, not under it, and a hit in
+// the notch reaches nothing.
+TEST(SafeArea, RootCanvasesLayOutInsideTheInsets) {
+  Input::Get().Reset();
+  UISystem::SetScreenSize({2400.f, 1080.f});
+  Screen::SetSafeAreaInsets({120.f, 0.f, 60.f, 30.f});
+  {
+    Runtime runtime;
+    SceneObject& object = ui::CreateCanvas(runtime);
+    Canvas& canvas = *object.Get<Canvas>();
+    // 2220 x 1050 pixels of safe area: the height limits the scale.
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1050.f / 1080.f);
+    EXPECT_NEAR(canvas.Size().x, 2220.f * 1080.f / 1050.f, 0.01f);
+    EXPECT_NEAR(canvas.Size().y, 1080.f, 0.01f);
+
+    Button& corner = ui::CreateButton(object, "Pause", "", "", {}, {100.f, 100.f});
+    UIRect& rect = *corner.Object().Get<UIRect>();
+    rect.anchorMin = rect.anchorMax = {0.f, 1.f};  // the top-left corner
+    rect.pivot = {0.f, 1.f};
+    rect.SetAnchoredPosition({});
+    const auto c = rect.WorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    EXPECT_NEAR(c[1].x, 120.f, 0.01f);
+    EXPECT_NEAR(c[1].y, 1080.f, 0.01f);
+    EXPECT_NEAR(c[0].y, 1080.f - 100.f * 1050.f / 1080.f, 0.01f);
+    UISystem& ui = UISystem::Of(runtime);
+    EXPECT_EQ(ui.WidgetAt({150.f, 40.f}), &corner);
+    EXPECT_EQ(ui.WidgetAt({60.f, 40.f}), nullptr) << "the notch is not part of the interface";
+
+    // Bottom-right: the corner inset keeps it off the rounded edge.
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1.f, 0.f};
+    rect.SetAnchoredPosition({});
+    const auto d = rect.WorldCorners();
+    EXPECT_NEAR(d[3].x, 2400.f - 60.f, 0.01f);
+    EXPECT_NEAR(d[3].y, 30.f, 0.01f);
+  }
+  Screen::Reset();
+  EXPECT_EQ(Screen::SafeAreaInsets(), Screen::Insets{});
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/Runtime.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 #include "ui/Button.h"
 #include "ui/DissolveEffect.h"
 #include "ui/FontLibrary.h"

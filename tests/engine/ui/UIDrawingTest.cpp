@@ -5,9 +5,9 @@
 
 #include "core/Runtime.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
 #include "render/Camera.h"
 #include "render/RenderSystem.h"
+#include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
 #include "ui/DissolveEffect.h"
 #include "ui/FontLibrary.h"

@@ -6,7 +6,7 @@
 
 #include "core/Runtime.h"
 #include "platform/Input.h"
-#include "platform/Screen.h"
+#include "render/Screen.h"
 #include "ui/Canvas.h"
 #include "ui/FontLibrary.h"
 #include "ui/LocalizationStore.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "StructuresFixture.h"
+#include "common/LevelLayers.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(StructuresTest, ExplodedBombLeavesTheSearchAtOnceAndGoesTwoSecondsLater) 
   BombExploding& bomb = MakeBomb(BombType::Bomb0, {0.f, 0.f});
   bomb.Launch(&building.Object());
   auto& physics = rt->GetOrAddSystem<PhysicsWorld2D>();
-  const LayerMask bombs = LayerMask::Of({kBombLayer});
+  const LayerMask bombs = LevelLayers::kBombsMask;
   ASSERT_EQ(physics.OverlapCircleAll({0.f, 0.f}, 1.f, bombs).size(), 1u);
   const Ref<SceneObject> bombObject = bomb.Object().Handle();
   SceneObject& sound = bomb.audioEffectPlayer->Object();
@@ -239,7 +240,7 @@ TEST_F(StructuresTest, FireworkKeepsItsColliderUntilItGoesHalfASecondLater) {
   BombExploding& bomb = PlantBomb(BombType::Bomb2, building);
   const Ref<SceneObject> bombObject = bomb.Object().Handle();
   auto& physics = rt->GetOrAddSystem<PhysicsWorld2D>();
-  const LayerMask bombs = LayerMask::Of({kBombLayer});
+  const LayerMask bombs = LevelLayers::kBombsMask;
   ASSERT_EQ(FramesUntil([&] { return building.hpNow < 5000; }), 120);
   EXPECT_EQ(bomb.audioEffectPlayer->clip, SoundClip("sounds/firework"));
   EXPECT_NE(building.Object().Find("Firework"), nullptr);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "StructuresFixture.h"
+#include "common/LevelLayers.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
   IndividualCrowd& person = AddCrowd({5.f, 0.f});
   IndividualCrowd& stayer = AddCrowd({5.f, 3.f});
   SceneObject& dog = rt->CreateObject("Dog");  // on the crowd layer but not a person
-  dog.SetLayer(kCrowdLayer);
+  dog.SetLayer(LevelLayers::kCrowds);
   dog.Add<CircleCollider2D>(0.25f);
   dog.GetTransform().SetPosition({5.f, -3.f});
   SpriteRenderer& look = *person.Object().Find("Look")->Get<SpriteRenderer>();

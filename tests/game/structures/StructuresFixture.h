@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/SoundPlayer.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -34,10 +35,6 @@
 // the ones a test scripts or provokes.
 class StructuresTest : public ::testing::Test {
  protected:
-  static constexpr int kBuildingLayer = 8;
-  static constexpr int kCrowdLayer = 9;
-  static constexpr int kBombLayer = 16;
-
   void SetUp() override {
     Random::ClearScript();
     Random::Seed(1234);
@@ -57,7 +54,7 @@ class StructuresTest : public ::testing::Test {
     controller->fusingPlayer = MakeLoopingPlayer("FusingPlayer");
     controller->c4BeepPlayer = MakeLoopingPlayer("C4BeepPlayer");
     controller->oneShotPlayer = MakeLoopingPlayer("OneShotPlayer");
-    controller->crowdsMask = LayerMask::Of({kCrowdLayer});
+    controller->crowdsMask = LevelLayers::kCrowdsMask;
     SceneObject& smoke = rt->CreateObject("ToxicSmoke");
     smoke.SetActive(false);
     controller->toxicSmoke = smoke.Handle();
@@ -115,7 +112,7 @@ class StructuresTest : public ::testing::Test {
     Template tmpl = [this, kind, hp](Runtime& r) -> SceneObject& {
       SceneObject& b = r.CreateObject("Building");
       b.SetTag(kind);
-      b.SetLayer(kBuildingLayer);
+      b.SetLayer(LevelLayers::kBuildings);
       b.Add<SpriteRenderer>(Sprite("buildings/test"));
       auto& area = b.Add<BoxCollider2D>(Vec2{2.f, 2.f});
       area.SetTrigger(true);
@@ -154,7 +151,7 @@ class StructuresTest : public ::testing::Test {
     Template tmpl = [fullHp](Runtime& r) -> SceneObject& {
       SceneObject& c = r.CreateObject("Civilian");
       c.SetTag("Crowd");
-      c.SetLayer(kCrowdLayer);
+      c.SetLayer(LevelLayers::kCrowds);
       c.Add<CircleCollider2D>(0.25f);
       r.CreateObject("Look", &c).Add<SpriteRenderer>(Sprite("crowd/look0"));
       r.CreateObject("DeathEffect", &c).SetActive(false);
@@ -178,14 +175,14 @@ class StructuresTest : public ::testing::Test {
   BombExploding& MakeBomb(BombType type, Vec2 position, const EntityManagerSheet& sheet = {}) {
     Template tmpl = [this, type, sheet](Runtime& r) -> SceneObject& {
       SceneObject& b = r.CreateObject("Bomb");
-      b.SetLayer(kBombLayer);
+      b.SetLayer(LevelLayers::kBombs);
       b.Add<CircleCollider2D>(0.3f);
       auto& player = r.CreateObject("ExplosionSound", &b).Add<SoundPlayer>();
       auto& bomb = b.Add<BombExploding>();
       bomb.bombType = type;
       bomb.entityManager = sheet;
-      bomb.crowdsMask = LayerMask::Of({kCrowdLayer});
-      bomb.buildingsMask = LayerMask::Of({kBuildingLayer});
+      bomb.crowdsMask = LevelLayers::kCrowdsMask;
+      bomb.buildingsMask = LevelLayers::kBuildingsMask;
       bomb.audioEffectPlayer = player.HandleAs<SoundPlayer>();
       bomb.explosion0 = "sounds/explosion0";
       bomb.explosion1 = "sounds/explosion1";

@@ -1,4 +1,6 @@
-#include "platform/Screen.h"
+#include "render/Screen.h"
+
+#include <algorithm>
 
 namespace {
 struct ScreenState {
@@ -6,6 +8,7 @@ struct ScreenState {
   int height = Screen::kDefaultHeight;
   float density = 1.f;
   bool fullscreen = false;
+  Screen::Insets insets;
 };
 ScreenState& State() {
   static ScreenState state;
@@ -38,6 +41,21 @@ void Screen::SetPixelDensity(float density) {
 }
 void Screen::SetFullscreen(bool fullscreen) {
   State().fullscreen = fullscreen;
+}
+Screen::Insets Screen::SafeAreaInsets() {
+  return State().insets;
+}
+Rect Screen::SafeArea() {
+  const ScreenState& s = State();
+  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  const float left = std::clamp(s.insets.left, 0.f, w - 1.f);
+  const float top = std::clamp(s.insets.top, 0.f, h - 1.f);
+  const float width = std::max(1.f, w - left - std::max(0.f, s.insets.right));
+  const float height = std::max(1.f, h - top - std::max(0.f, s.insets.bottom));
+  return {left, top, width, height};
+}
+void Screen::SetSafeAreaInsets(Insets insets) {
+  State().insets = insets;
 }
 void Screen::Reset() {
   State() = ScreenState{};

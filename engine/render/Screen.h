@@ -18,6 +18,21 @@ class Screen {
   [[nodiscard]] static float PixelDensity();
   [[nodiscard]] static bool Fullscreen();
 
+  // How far in from each edge the screen is fully visible and touchable (device pixels): a
+  // phone's notch or camera hole and its rounded corners lie outside. The world is drawn under
+  // them; the interface keeps out. Zero on a plain window.
+  struct Insets {
+    float left = 0.f;
+    float top = 0.f;
+    float right = 0.f;
+    float bottom = 0.f;
+    bool operator==(const Insets&) const = default;
+  };
+  [[nodiscard]] static Insets SafeAreaInsets();
+  // The safe area in device pixels, origin top-left, y down (never smaller than one pixel).
+  [[nodiscard]] static Rect SafeArea();
+  static void SetSafeAreaInsets(Insets insets);
+
   static void SetSize(int width, int height);
   static void SetPixelDensity(float density);
   static void SetFullscreen(bool fullscreen);
