@@ -42,9 +42,9 @@ expect 1 "levels/level1.json, line" -- env CINDERVALE_ASSETS_DIR="$copy" \
 echo '{"scenes": [{"name": "MainMenu", "x": 1e400}]}' >"$copy/scenes.json"
 expect 1 "scenes.json, line 1, column 39: the number 1e400 is too large" -- \
   env CINDERVALE_ASSETS_DIR="$copy" "$game" --headless "${data[@]}"
-rm "$copy/scenes.json"
-expect 1 "scenes.json: the scene list does not exist" -- env CINDERVALE_ASSETS_DIR="$copy" \
-  "$game" --headless "${data[@]}"
+echo '{"levels": []}' >"$copy/scenes.json"
+expect 1 "scenes.json, the top level: expected an object with a list" -- \
+  env CINDERVALE_ASSETS_DIR="$copy" "$game" --headless "${data[@]}"
 
 [ "$failures" -eq 0 ] && echo "exit-status: all passed"
 exit $((failures > 0))
