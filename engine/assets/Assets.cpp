@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/AssetFile.h"
+#include "assets/ImageHeader.h"
 #include "assets/WavFile.h"
 #include "core/Log.h"
 
@@ -227,11 +228,19 @@ const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
              (HasExtension(sprite.Name()) ? base : base + ".svg or .png"));
   } else {
     entry.svg = EndsWith(entry.path, ".svg");
-    if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, 0)) {
+    // The size the file declares is checked before the library makes a surface of that size.
+    std::string why;
+    if (entry.svg || EndsWith(entry.path, ".png")) {
+      const std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(entry.path);
+      why = bytes ? ImageHeader::Refusal(*bytes, entry.svg) : "cannot be read";
+    }
+    SDL_Surface* surface = why.empty() ? LoadImage(entry.path, entry.svg, 0) : nullptr;
+    if (surface != nullptr) {
       entry.info = {surface->w, surface->h, false};
       SDL_FreeSurface(surface);
     } else {
-      Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
+      Fail("image:" + sprite.Name(),
+           "broken image " + entry.path + ": " + (why.empty() ? IMG_GetError() : why));
       entry.path.clear();
     }
   }
