@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,8 +20,8 @@
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
 #include "platform/PhoneShape.h"
-#include "render/Screen.h"
 #include "render/RenderSystem.h"
+#include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
@@ -65,9 +66,38 @@ void MaskPhoneShape(const CommandLine& cl, RenderDevice& device) {
   if (cl.phone) PhoneShape::ForScreen(device.OutputSize()).DrawMask(device);
 }
 Vec2 WindowSize(const CommandLine& cl) {
+  if (cl.width > 0) return {static_cast<float>(cl.width), static_cast<float>(cl.height)};
   if (cl.phone) return {static_cast<float>(cl.phoneWidth), static_cast<float>(cl.phoneHeight)};
   return {kWindowWidth, kWindowHeight};
 }
+
+// With --frames, the window's frame rate and the frames' own work (the game's frame and
+// presenting it, without the wait for the next one) are printed at the end, so a run says whether
+// the machine holds the target rate at this size and on this renderer.
+class FrameRateReport {
+ public:
+  explicit FrameRateReport(bool on) : on_(on), start_(std::chrono::steady_clock::now()) {}
+  void Frame(double workSeconds) {
+    if (on_) work_.push_back(workSeconds);
+  }
+  void Print(std::ostream& out) const {
+    if (!on_ || work_.size() < 2) return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::vector<double> sorted = work_;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 =
+        sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+    out << "cindervale: " << work_.size() << " frames in " << seconds << " s ("
+        << static_cast<double>(work_.size()) / seconds << " per second), work per frame "
+        << sorted[sorted.size() / 2] * 1e3 << " ms median, " << p95 * 1e3 << " ms p95\n";
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point start_;
+  std::vector<double> work_;
+};
 
 bool WriteScreenshot(RenderDevice& device, const std::string& path) {
   if (!device.SaveScreenshot(path)) return false;
@@ -135,6 +165,7 @@ int RunWindowed(const CommandLine& cl) {
     long frame = 0;
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameRateReport rate(cl.frames >= 0);
     for (;;) {
       // 1. Events into Input; leaving and coming back stop and start the clocks and the sound.
       const GameWindow::Events events = window->Pump(input, window->Away() ? 100 : 0);
@@ -148,6 +179,7 @@ int RunWindowed(const CommandLine& cl) {
       ApplyPhoneShape(cl);
 
       // 2. One frame of the game, drawn by the render stage.
+      const Uint64 work = SDL_GetPerformanceCounter();
       runtime.Frame();
       MaskPhoneShape(cl, window->Device());
       ++frame;
@@ -157,6 +189,7 @@ int RunWindowed(const CommandLine& cl) {
       }
       // 3. Show it, forget this frame's presses.
       window->Device().Present();
+      rate.Frame(static_cast<double>(SDL_GetPerformanceCounter() - work) / ticksPerSecond);
       input.EndFrame();
       if (runtime.QuitRequested()) break;
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
@@ -169,6 +202,7 @@ int RunWindowed(const CommandLine& cl) {
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
       lastFrame = SDL_GetPerformanceCounter();
     }
+    rate.Print(std::cout);
     render.SetDevice(nullptr);
   }
   AudioDevice::Close();
@@ -206,6 +240,9 @@ int main(int argc, char** argv) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
     autoplay.seed = cl.seed.value_or(1);
+    autoplay.idle = cl.idle;
+    if (cl.potions)
+      autoplay.potions = std::vector<std::int32_t>(cl.potions->begin(), cl.potions->end());
     return RunAutoplay(autoplay, std::cout, std::cerr);
   }
 

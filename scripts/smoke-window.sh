@@ -20,13 +20,15 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 status=0
-for run in game gallery phone; do
+for run in game menu gallery phone; do
   args=(--frames "$frames" --screenshot "$work/$run.png" --data-dir "$work/data")
   size=(1280 720)
-  # The game run opens the first level (the front end draws little yet); the gallery shows
-  # every widget; the phone run is the level in a phone-shaped window with its safe area.
+  # The game run opens the first level; the menu run the main menu as a new player sees it; the
+  # gallery shows every widget; the phone run is the level in a phone-shaped window with its
+  # safe area.
   case "$run" in
     gallery) args+=(--gallery) ;;
+    menu) ;;
     phone) args+=(--level 3 --phone) size=(2400 1080) ;;
     *) args+=(--level 3) ;;
   esac

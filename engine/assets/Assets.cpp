@@ -12,12 +12,16 @@
 
 #include "assets/AssetFile.h"
 #include "assets/ImageHeader.h"
+#include "assets/SvgAtSize.h"
 #include "assets/WavFile.h"
 #include "core/Log.h"
 
 namespace {
 constexpr int kSmallestRaster = 16;
 constexpr int kLargestRaster = 2048;
+// Exact-size rasters may be larger (a picture covering a big screen), up to 16 MB each.
+constexpr int kLargestExactSide = 4096;
+constexpr long kLargestExactArea = 4096L * 1024L;
 
 // Every folder of assets holds the scene list; finding it tells the folder from any other.
 constexpr const char* kMarker = "scenes.json";
@@ -204,7 +208,7 @@ std::optional<std::string> Assets::ReadText(std::string_view relative) {
   return text;
 }
 
-const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
+Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
   auto found = images_.find(sprite.Name());
   if (found != images_.end()) return found->second;
 
@@ -273,14 +277,47 @@ std::shared_ptr<Texture> Assets::Placeholder() {
 
 std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize) {
   if (sprite.Empty() || device_ == nullptr) return nullptr;
-  const ImageEntry& entry = Entry(sprite);
+  ImageEntry& entry = Entry(sprite);
   if (entry.path.empty()) return Placeholder();
-  const int size = entry.svg ? RasterSize(pixelSize) : 0;
-  const RasterKey key{sprite.Name(), size};
-  if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+  const RasterKey key{sprite.Name(), entry.svg ? RasterSize(pixelSize) : 0, -1};
+  return Rasterise(sprite, entry, key);
+}
 
+std::shared_ptr<Texture> Assets::GetTextureAtSize(const Sprite& sprite, int width, int height) {
+  if (sprite.Empty() || device_ == nullptr) return nullptr;
+  ImageEntry& entry = Entry(sprite);
+  if (!entry.svg || width <= 0 || height <= 0 || width > kLargestExactSide ||
+      height > kLargestExactSide || static_cast<long>(width) * height > kLargestExactArea) {
+    return GetTexture(sprite, std::max(width, height));
+  }
+  return Rasterise(sprite, entry, {sprite.Name(), width, height});
+}
+
+std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& entry,
+                                           const RasterKey& key) {
+  if (auto found = textures_.find(key); found != textures_.end()) {
+    found->second.lastUse = frame_;
+    return found->second.texture;
+  }
+
+  SDL_Surface* surface = nullptr;
+  if (key.height < 0) {
+    surface = LoadImage(entry.path, entry.svg, key.width);
+  } else {
+    std::optional<std::string>& text = entry.svgText;
+    if (!text) text = AssetFile::ReadText(entry.path).value_or(std::string());
+    if (const std::optional<std::string> sized = SvgAtSize(*text, key.width, key.height)) {
+      if (SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) {
+        surface = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+      }
+    }
+    if (surface == nullptr) {  // not a document we can resize: the stepped raster
+      return GetTexture(sprite, std::max(key.width, key.height));
+    }
+  }
   std::shared_ptr<Texture> texture;
-  if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, size)) {
+  if (surface != nullptr) {
     int w = 0, h = 0;
     const std::vector<std::uint8_t> rgba = Pixels(surface, w, h);
     SDL_FreeSurface(surface);
@@ -291,8 +328,19 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
     Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
     texture = Placeholder();
   }
-  textures_.emplace(key, texture);
+  textures_.emplace(key, Raster{texture, frame_});
   return texture;
+}
+
+void Assets::EndFrame() {
+  ++frame_;
+  constexpr std::uint64_t kSweepEvery = 60;
+  constexpr std::uint64_t kKeepFrames = 300;
+  if (frame_ % kSweepEvery != 0) return;
+  std::erase_if(textures_, [this](const auto& item) {
+    const Raster& r = item.second;
+    return r.lastUse + kKeepFrames < frame_ && r.texture.use_count() == 1;
+  });
 }
 
 void Assets::SetDevice(TextureFactory* device) {

@@ -233,6 +233,7 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already pointer 0
         // Finger positions are fractions of the window; the game counts device pixels.
         const Vec2 at{e.tfinger.x * static_cast<float>(Screen::Width()),
                       e.tfinger.y * static_cast<float>(Screen::Height())};

@@ -12,6 +12,7 @@ inline constexpr int kWatchArea = -90;
 inline constexpr int kProps = 5;
 inline constexpr int kBuilding = 10;
 inline constexpr int kLight = 11;
+inline constexpr int kRuin = 12;  // a fallen building's ruin, over its darkened picture
 inline constexpr int kCrowd = 20;
 inline constexpr int kSpy = 25;
 inline constexpr int kBomb = 30;

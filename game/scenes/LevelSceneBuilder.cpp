@@ -22,6 +22,7 @@
 #include "render/Camera.h"
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/BuildingObject.h"
 #include "scenes/CameraBounds.h"
 #include "scenes/CityGround.h"
 #include "scenes/LevelTemplates.h"
@@ -77,72 +78,6 @@ SceneObject& BuildCamera(Runtime& rt, const LevelFile& level) {
     cloud.SetActive(false);
   }
   return rig;
-}
-
-SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuilding& b,
-                           const LevelTemplates& templates) {
-  SceneObject& o = rt.CreateObject(b.name, &objectives);
-  o.SetTag(b.kind);
-  o.SetLayer(LevelLayers::kBuildings);
-  o.GetTransform().SetPosition(b.position);
-  auto& area = o.Add<BoxCollider2D>(b.size);
-  area.SetTrigger(true);
-  area.SetStatic(true);
-  Picture(o, BuildingSprite(b.kind), b.size, DrawOrder::kBuilding);
-
-  // The hit-point bar over the roof. The building shrinks it to nothing and back to its resting
-  // scale (0.4, 0.2) each time it hides it, so its pieces are drawn at five times that size.
-  SceneObject& bar = rt.CreateObject("HPbar", &o);
-  bar.GetTransform().SetLocalPosition({0.f, b.size.y * 0.5f + 0.3f});
-  bar.GetTransform().SetLocalScale({0.4f, 0.2f});
-  Picture(bar, Sprite("ui/hpbar_back"), {5.f, 1.2f}, DrawOrder::kBuildingBar);
-  SceneObject& filler = rt.CreateObject("HPbarFiller", &bar);
-  filler.GetTransform().SetLocalPosition({-2.4f, 0.f});
-  auto& fill = Picture(filler, Sprite("ui/hpbar_fill"), {4.8f, 0.8f}, DrawOrder::kBuildingBar + 1);
-  fill.pivot = {0.f, 0.5f};  // empties towards its left end
-  // The "850/1200" label rides above the bar, drawn in the world; its own scale undoes the
-  // bar's resting squash so the digits keep their shape.
-  SceneObject& text = rt.CreateObject("HPtext", &bar);
-  text.GetTransform().SetLocalPosition({0.f, 3.2f});
-  text.GetTransform().SetLocalScale({1.25f, 2.5f});
-  text.Add<WorldCanvas>().sortingOrder = DrawOrder::kBuildingBar + 2;
-  text.Add<UIRect>().SetSize({320.f, 70.f});
-  auto& label = text.Add<TextLabel>();
-  label.fontSize = 44.f;
-  label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
-
-  SceneObject& light = rt.CreateObject("Light", &o);
-  auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, DrawOrder::kLight);
-  glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.2f};  // a hint of lit windows, not a floodlight
-
-  SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
-  icon.SetLayer(LevelLayers::kMinimap);
-  Picture(icon, Sprite("icons/minimap"), b.size, DrawOrder::kBuilding).color =
-      MinimapColour(b.kind);
-
-  SceneObject& smokeObject = rt.CreateObject("SmokeParticle", &o);
-  auto& smoke = smokeObject.Add<ParticleEffect>();
-  smoke.sprite = "particles/smoke";
-  smoke.loop = true;
-  smoke.playOnAwake = false;
-  smoke.rateOverTime = 14.f;
-  smoke.shapeRadius = std::min(b.size.x, b.size.y) / 3.f;
-  smoke.startLifetime = {1.f, 1.6f};
-  smoke.startSpeed = {0.3f, 0.9f};
-  smoke.startSize = {0.4f, 0.9f};
-  smoke.endSizeFactor = 1.8f;
-  smoke.startColor = Color::FromBytes(235, 235, 240, 230);
-  smoke.sortingOrder = DrawOrder::kSmoke;
-
-  auto& health = o.Add<BuildingHealth>();
-  health.hp = b.hp;
-  health.destroySound = "sounds/building_crash";
-  health.bombImage = templates.bombIcon;
-  health.crowdEnterExitAnim = templates.enterExitAnimation;
-  if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
-  if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();
-  return o;
 }
 
 void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
@@ -245,7 +180,7 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   SceneObject& objectives = rt.CreateObject("Objectives", &scene);
   std::vector<std::uint32_t> buildingIds;
   for (const LevelBuilding& b : level.buildings) {
-    SceneObject& building = BuildBuilding(rt, objectives, b, templates);
+    SceneObject& building = BuildBuilding(rt, &objectives, b, templates);
     controller.attractiveObjective.push_back(building.Handle());
     buildingIds.push_back(static_cast<std::uint32_t>(building.InstanceId()));
   }

@@ -335,20 +335,6 @@ Sprite BuildingSprite(const std::string& kind) {
   return Sprite("buildings/" + lower);
 }
 
-Color MinimapColour(const std::string& kind) {
-  if (kind == "Supermarket") return Color::FromBytes(242, 154, 59);
-  if (kind == "Shop") return Color::FromBytes(239, 111, 108);
-  if (kind == "PoliceStation") return Color::FromBytes(61, 111, 209);
-  if (kind == "Bookshop") return Color::FromBytes(168, 116, 79);
-  if (kind == "Park") return Color::FromBytes(124, 207, 99);
-  if (kind == "Hospital") return Color::FromBytes(230, 57, 70);
-  if (kind == "HighBuilding") return Color::FromBytes(142, 154, 175);
-  if (kind == "SignalTower") return Color::FromBytes(255, 107, 107);
-  if (kind == "Library") return Color::FromBytes(142, 108, 201);
-  if (kind == "Factory") return Color::FromBytes(179, 106, 78);
-  return Color::White();
-}
-
 LevelTemplates LevelTemplates::Make(const CrowdDataSheet& crowdData,
                                     const EntityManagerSheet& entityData) {
   auto looks = std::make_shared<Looks>();

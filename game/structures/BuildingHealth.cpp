@@ -68,7 +68,9 @@ void BuildingHealth::Update() {
   crowdsInsidePruner_.Prune(currentCrowdsInside);
   ReArrangeBombImages();
   if (TextLabel* label = hpValueDisplayer.Get()) {
-    std::string text = std::to_string(hpNow) + "/" + std::to_string(hp);
+    // Never below zero, not even in the frame of an overkill before the death check clamps it,
+    // nor when a ruin is shaken again.
+    std::string text = std::to_string(std::max(0, hpNow)) + "/" + std::to_string(hp);
     if (label->Text() != text) label->SetText(std::move(text));
   }
   if (hpNow <= 0 && !isDead && !deadonce) {
@@ -180,7 +182,10 @@ void BuildingHealth::OnTriggerExit2D(Collider2D& other) {
   IndividualCrowd* crowd = CrowdOf(other);
   SceneObject& member = MemberObjectOf(other);
   const Transform& memberTransform = member.GetTransform();
-  if (crowdEnterExitAnim) {
+  // Someone removed while inside (killed, or sent away by the level) sends its leave call as it
+  // is destroyed: only the living walk out again.
+  const bool leavesAlive = !member.IsDestroying() && (crowd == nullptr || crowd->hp > 0);
+  if (crowdEnterExitAnim && leavesAlive) {
     SceneObject& anim = GetRuntime().Instantiate(crowdEnterExitAnim, GetTransform().Position(),
                                                  memberTransform.Rotation());
     if (auto* animation = anim.Get<CrowdEnterExitAnimation>()) {
@@ -192,7 +197,7 @@ void BuildingHealth::OnTriggerExit2D(Collider2D& other) {
   if (auto* renderer = member.GetInChildren<SpriteRenderer>()) {
     visible = renderer->HandleAs<SpriteRenderer>();
   }
-  StartSequence(ShowAgainLater(visible));
+  if (leavesAlive) StartSequence(ShowAgainLater(visible));
   const Ref<Collider2D> handle = other.HandleAs<Collider2D>();
   auto it = std::find(currentCrowdsInside.begin(), currentCrowdsInside.end(), handle);
   if (it != currentCrowdsInside.end()) currentCrowdsInside.erase(it);

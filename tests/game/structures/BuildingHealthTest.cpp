@@ -51,17 +51,21 @@ TEST_F(StructuresTest, EachHitsBarTimerRunsOnItsOwn) {
   EXPECT_EQ(bar.GetTransform().LocalScale(), (Vec2{0.4f, 0.2f}));
 }
 
-TEST_F(StructuresTest, OverkillEndsAtZeroAndTheLabelShowsItFromTheNextFrame) {
+// The label never shows a negative value: not in the frame of an overkill (it is written before
+// the death check clamps the hit points), nor when the ruin is hit again.
+TEST_F(StructuresTest, OverkillEndsAtZeroAndTheLabelNeverShowsLess) {
   BuildingHealth& building = AddBuilding("Supermarket", {0.f, 0.f}, 1200);
   AddBuilding("Shop", {10.f, 0.f}, 700);  // still standing: the level goes on
   rt->StepFrames(1);
   building.HPController(1500, 2.5f);
 
-  rt->StepFrames(1);  // the label is written before the death check of the same frame
-  EXPECT_EQ(LabelOf(building), "-300/1200");
+  rt->StepFrames(1);
+  EXPECT_EQ(LabelOf(building), "0/1200");
   EXPECT_EQ(building.hpNow, 0);
   EXPECT_TRUE(building.isDead);
+  building.HPController(400, 2.5f);  // an earthquake shakes the ruin
   rt->StepFrames(1);
+  EXPECT_EQ(building.hpNow, -400);
   EXPECT_EQ(LabelOf(building), "0/1200");
   EXPECT_EQ(endingsStarted, 0);
 }
@@ -186,19 +190,33 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
   rt->StepSeconds(0.3);
   EXPECT_TRUE(look.Enabled());
 
-  // Someone who dies inside drops out of the list.
+  // Someone removed inside drops out of the list and does not walk out again.
   rt->Destroy(stayer.Object());
   rt->StepFrames(2);
   EXPECT_TRUE(building.currentCrowdsInside.empty());
+  EXPECT_EQ(enterExitAnimations, 3) << "no walking-out picture for someone removed inside";
+}
+
+// Killed inside: the death takes a moment, then the person is removed; neither the death nor the
+// removal lets a picture of it walk out of the building.
+TEST_F(StructuresTest, SomeoneKilledInsideNeverWalksOut) {
+  BuildingHealth& building = AddBuilding("Shop", {0.f, 0.f}, 1000);
+  IndividualCrowd& person = AddCrowd({5.f, 0.f}, 100);
+  rt->StepFrames(2);
+  person.GetTransform().SetPosition({0.3f, 0.f});
+  rt->StepFrames(2);
+  ASSERT_EQ(building.currentCrowdsInside.size(), 1u);
+  ASSERT_EQ(enterExitAnimations, 1);
+
+  person.HPController(500, 2);
+  rt->StepSeconds(2.0);
+  EXPECT_TRUE(building.currentCrowdsInside.empty());
+  EXPECT_EQ(rt->Find("Civilian"), nullptr) << "the dead were removed";
+  EXPECT_EQ(enterExitAnimations, 1);
 }
 
 TEST_F(StructuresTest, EnterAnimationShrinksTheLookIntoTheBuilding) {
-  Template tmpl = [](Runtime& r) -> SceneObject& {
-    SceneObject& anim = r.CreateObject("CrowdEnterExit");
-    anim.Add<SpriteRenderer>();
-    anim.Add<CrowdEnterExitAnimation>();
-    return anim;
-  };
+  const Template& tmpl = EnterExitTemplate();
   SceneObject& in = rt->Instantiate(tmpl, {3.f, 0.f}, 30.f);
   SceneObject& out = rt->Instantiate(tmpl, {0.f, 0.f}, 30.f);
   const Ref<SceneObject> inHandle = in.Handle();
