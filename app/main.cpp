@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "frontend/FrontEndPages.h"
+#include "level/DataError.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -27,6 +29,8 @@
 #include "scenes/ContactSheet.h"
 #include "scenes/ErrorScreen.h"
 #include "scenes/LevelValidator.h"
+#include "scenes/MenuAutoplay.h"
+#include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -55,6 +59,7 @@ void StartGame(Runtime& runtime, const CommandLine& cl) {
     Log::Error(message);
     ErrorScreen::Show(runtime, message);
   }
+  if (cl.show) ShowFrontEndPage(runtime, *cl.show);
 }
 
 // --phone: the interface keeps to the phone's safe area (set again after every resize), and the
@@ -209,6 +214,20 @@ int RunWindowed(const CommandLine& cl) {
   return status;
 }
 
+// The levels this build's scene list holds, for --help; nothing when the list cannot be read
+// (the error is the game's to report when it starts).
+std::string LevelRange() {
+  try {
+    const SceneListFile list = SceneListFile::Load();
+    const auto last = static_cast<int>(list.scenes.size()) - 1;
+    if (last < 3) return {};
+    return "  This build has levels 3 (" + list.scenes[3].name + ") to " + std::to_string(last) +
+           " (" + list.scenes.back().name + ").\n";
+  } catch (const DataError&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,7 +237,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << CommandLine::Usage();
+    std::cout << CommandLine::Usage(LevelRange());
     return 0;
   }
   if (cl.version) {
@@ -236,6 +255,12 @@ int main(int argc, char** argv) {
   }
   if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
   if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
+  if (cl.autoplay && cl.fromMenu) {
+    MenuAutoplayOptions run;
+    run.levels = cl.levels;
+    run.seed = cl.seed.value_or(1);
+    return RunMenuAutoplay(run, std::cout, std::cerr);
+  }
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;

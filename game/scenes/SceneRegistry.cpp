@@ -21,6 +21,7 @@ void AddKeyboard(Runtime& runtime, const LevelFile& /*level*/) {
 }  // namespace
 
 bool RegisterScenes(Runtime& runtime, std::string* problem) {
+  ApplySavedLanguage();
   try {
     RegisterScenes(runtime, SceneListFile::Load(), LevelSceneHooks{AddKeyboard, {}});
     return true;
