@@ -66,7 +66,10 @@ TEST_F(ToolsTest, PotionWithNoneLeftOrAnUnreadableFileChangesNothing) {
   UsePotion(1);
   rt->StepSeconds(2.0);
   SaveSystem::OnSaveProblem.Unsubscribe(this);
-  EXPECT_TRUE(log->Lines().empty());
+  // Nothing spent, thrown or planted (the alert level may decay meanwhile).
+  EXPECT_EQ(log->Count("tools-changed"), 0) << testing::PrintToString(log->Lines());
+  EXPECT_EQ(log->Count("throw 8 PlayerSpy"), 0);
+  EXPECT_EQ(log->Count("planting 1"), 0);
   EXPECT_EQ(TempDataFolder::ReadBytes(folder_.File("TT")).size(), 10u) << "left as it was";
   // Not silent: said once for two presses, with the file kept for a look.
   ASSERT_EQ(told.size(), 1u);
