@@ -26,7 +26,21 @@
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
 // RENDER_SHOT=PATH writes the last frame to PATH-<people>.png.
+//
+// Instructions of the drawing alone: CG_DRAW=1 valgrind --tool=callgrind --instr-atstart=no
+// bench/render_frame --benchmark_filter=renderer:0/people:2000/ (only the timed drawing is
+// recorded).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION \
+  do {                                  \
+  } while (0)
+#define CALLGRIND_STOP_INSTRUMENTATION \
+  do {                                 \
+  } while (0)
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -149,6 +163,7 @@ void BM_RenderFrame(benchmark::State& state) {
   Input& input = Input::Get();
 
   const int timedFrames = TimedFrames();
+  const bool profile = std::getenv("CG_DRAW") != nullptr;
   std::vector<double> wall, cpu;
   double drawn = 0.0;
   double load = 0.0;
@@ -201,8 +216,10 @@ void BM_RenderFrame(benchmark::State& state) {
       rt->Step(kFrame);
       const double cpuStart = ThreadCpuSeconds();
       const auto start = std::chrono::steady_clock::now();
+      if (profile) CALLGRIND_START_INSTRUMENTATION;
       render.Draw();
       device.Present();
+      if (profile) CALLGRIND_STOP_INSTRUMENTATION;
       const auto end = std::chrono::steady_clock::now();
       cpu.push_back(ThreadCpuSeconds() - cpuStart);
       wall.push_back(std::chrono::duration<double>(end - start).count());

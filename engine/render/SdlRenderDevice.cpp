@@ -177,6 +177,18 @@ SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::
   SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
   software_ = RendererName() == "software";
   batching_ = !software_;
+  // The screen's own layout for opaque pictures, when it is one of 32 bits without alpha.
+  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 screen = SDL_PIXELFORMAT_UNKNOWN;
+  if (handle_->surface != nullptr) {
+    screen = handle_->surface->format->format;
+  } else if (handle_->window != nullptr) {
+    screen = SDL_GetWindowPixelFormat(handle_->window.get());
+  }
+  if (software_ && SDL_BITSPERPIXEL(screen) == 24 && SDL_BYTESPERPIXEL(screen) == 4 &&
+      !SDL_ISPIXELFORMAT_ALPHA(screen)) {
+    opaqueFormat_ = screen;
+  }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -277,12 +289,12 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
           static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
       const SDL_FRect destination{to.x, to.y, to.width, to.height};
-      // The software renderer's smooth stretch costs several times its nearest one; a picture
-      // blown up beyond its raster (the ground under the whole map) is already soft, so there it
-      // is stretched plainly. GPU renderers filter for free.
-      const bool magnified = to.width > 1.5f * from.width && to.height > 1.5f * from.height;
-      SDL_SetTextureScaleMode(t,
-                              software_ && magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      // The software renderer's smooth stretch of a blended picture goes through two scratch
+      // surfaces made and freed for each draw, several times the cost of its plain one. What it
+      // stretches at all is brief (a sprite changing size, a particle) or blown up beyond its
+      // raster, so there it stretches plainly; a sprite at rest is copied unscaled anyway. GPU
+      // renderers filter for free.
+      SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(handle_->renderer, t, &source, &destination);
       } else {
@@ -470,10 +482,16 @@ std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
   if (batching_ && width <= kLargestAtlasPicture && height <= kLargestAtlasPicture) {
     if (auto placed = PlaceOnAtlas(width, height, argb.data(), opaque)) return placed;
   }
-  // Kept in the pixel layout of the targets (ARGB), so the software renderer blends without
-  // converting each pixel; GPU renderers take it as it is.
-  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, width, height);
+  // Kept in the pixel layout of what it is drawn on (ARGB; an opaque one like the screen), so the
+  // software renderer blends, or for an opaque picture copies rows, without converting each
+  // pixel; GPU renderers take either as it is.
+  const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  if (format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4, format,
+                      argb.data(), width * 4);
+  }
+  SDL_Texture* t =
+      SDL_CreateTexture(handle_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) {
     Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;

@@ -93,4 +93,5 @@ class SdlRenderDevice final : public RenderDevice {
   std::optional<Rect> clip_;  // the current clip rectangle, in whole pixels
   bool software_ = false;     // SDL's software renderer
   bool batching_ = false;
+  std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
 };
