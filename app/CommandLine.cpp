@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string>
 
+#include "frontend/FrontEndPages.h"
 #include "platform/PhoneShape.h"
 
 namespace {
+// --frames and --level are ints.
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -73,11 +79,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       const std::string* v = value("a number of frames");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) cl.error = "--frames needs a number >= 0";
+      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) {
+        cl.error = "--frames needs a whole number from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--level") {
       const std::string* v = value("a build index");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.level) || cl.level < 0) cl.error = "--level needs a build index";
+      if (!ParseNumber(*v, cl.level) || cl.level < 0) {
+        cl.error = "--level needs a build index from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (v == nullptr) break;
@@ -98,6 +108,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         cl.error = "--ads needs normal, offline or instant";
       } else {
         cl.ads = *v;
+      }
+    } else if (a == "--from-menu") {
+      cl.fromMenu = true;
+    } else if (a == "--levels") {
+      const std::string* v = value("a number of levels");
+      if (v == nullptr) break;
+      if (!ParseNumber(*v, cl.levels) || cl.levels < 1) cl.error = "--levels needs a number >= 1";
+    } else if (a == "--show") {
+      const std::string* v = value("a page of the front end");
+      if (v == nullptr) break;
+      const auto& pages = FrontEndPageNames();
+      if (std::find(pages.begin(), pages.end(), *v) == pages.end()) {
+        cl.error = "--show needs one of:";
+        for (const std::string& page : pages) cl.error += " " + page;
+      } else {
+        cl.show = *v;
       }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
@@ -129,7 +155,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   return cl;
 }
 
-std::string CommandLine::Usage() {
+std::string CommandLine::Usage(const std::string& levels) {
   return "Usage: cindervale [options]\n"
          "\n"
          "Options:\n"
@@ -140,7 +166,13 @@ std::string CommandLine::Usage() {
          "                       folder, or $CINDERVALE_DATA_DIR)\n"
          "  --screenshot FILE    write the frame after the last one to FILE (PNG)\n"
          "  --gallery            open the widget gallery instead of the game\n"
+         "  --show PAGE          open a page of the menu (menu, hearts, shop, illustrations,\n"
+         "                       bombs, bomb-info, buildings, building-info, settings,\n"
+         "                       information, reset) or the loading scene (loading)\n"
          "  --autoplay           let a bot play the level given with --level\n"
+         "  --from-menu          with --autoplay: start at the main menu, press its buttons and\n"
+         "                       play --levels N levels from the first on, back to the menu\n"
+         "  --levels N           how many levels --from-menu plays (default 1)\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
          "  --idle               autoplay with nobody at the controls\n"
@@ -153,5 +185,33 @@ std::string CommandLine::Usage() {
          "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
          "                       (adverts finish at once)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"
-         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
+         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n"
+         "\n"
+         "Build indices for --level (the order of assets/scenes.json):\n"
+         "  0 the main menu, 1 the story, 2 the loading scene, 3 and up the levels (3 is\n"
+         "  Level1); --autoplay plays one of the levels\n" +
+         levels +
+         "\n"
+         "Keys (a gamepad in brackets; the mouse is a finger):\n"
+         "  arrows or W A S D    walk the spy, move between buttons (stick, d-pad)\n"
+         "  Tab or Q             in a level, the next choice of the bomb panel: seven\n"
+         "                       bombs, then the three potions (Y); on the menu, the\n"
+         "                       next button\n"
+         "  E or keypad Enter    press the plant button while it is lit (X)\n"
+         "  Enter or Space       press the button with the focus ring; skip the story (A)\n"
+         "  Escape               back: close the menu's page on top; twice on the bare\n"
+         "                       menu quits (B)\n"
+         "  F11                  full screen on and off\n"
+         "\n"
+         "Environment:\n"
+         "  CINDERVALE_DATA_DIR     the data folder when --data-dir is not given\n"
+         "  CINDERVALE_ASSETS_DIR   the assets folder (default: assets beside the program,\n"
+         "                          then ../share/cindervale/assets, then the source\n"
+         "                          tree's for a program in its build folder)\n"
+         "  CINDERVALE_FONT         a font file to draw text with, before the game's own\n"
+         "  CINDERVALE_SETTING_<NAME>, CINDERVALE_SYSTEM_SETTINGS\n"
+         "                          a system setting of a phone (firebase.test.lab is\n"
+         "                          CINDERVALE_SETTING_FIREBASE_TEST_LAB), or a file of\n"
+         "                          name=value lines holding them\n"
+         "  SDL_RENDER_DRIVER=software  draw without the graphics card\n";
 }

@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "frontend/FrontEndPages.h"
+#include "level/DataError.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -25,7 +27,10 @@
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
+#include "scenes/ErrorScreen.h"
 #include "scenes/LevelValidator.h"
+#include "scenes/MenuAutoplay.h"
+#include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -35,18 +40,26 @@ constexpr int kWindowHeight = 720;
 
 // The scenes, and the first one: the one asked for on the command line, else the first of the
 // build order (the main menu, or the gallery's one scene).
+// Anything that cannot start is shown on the error screen (and counted, for the exit status).
 void StartGame(Runtime& runtime, const CommandLine& cl) {
+  std::string problem;
   if (cl.gallery) {
     RegisterGallery(runtime);
-  } else {
-    RegisterScenes(runtime);
+  } else if (!RegisterScenes(runtime, &problem)) {
+    ErrorScreen::Show(runtime, problem);
+    return;
   }
   const int first = cl.level >= 0 ? cl.level : 0;
   if (first < runtime.Scenes().Count()) {
     runtime.LoadScene(first);
-  } else if (cl.level >= 0) {
-    Log::Error("there is no scene with build index " + std::to_string(cl.level));
+  } else {
+    const std::string message = "there is no scene with build index " + std::to_string(first) +
+                                " (the game has 0 to " +
+                                std::to_string(runtime.Scenes().Count() - 1) + ")";
+    Log::Error(message);
+    ErrorScreen::Show(runtime, message);
   }
+  if (cl.show) ShowFrontEndPage(runtime, *cl.show);
 }
 
 // --phone: the interface keeps to the phone's safe area (set again after every resize), and the
@@ -127,6 +140,8 @@ int RunHeadless(const CommandLine& cl) {
     status = WriteScreenshot(*device, *cl.screenshot) ? 0 : 1;
     runtime.GetOrAddSystem<RenderSystem>().SetDevice(nullptr);
   }
+  // A scene that could not be built is a failed run, whatever else went well.
+  if (ErrorScreen::ShownCount() > 0) status = 1;
   return status;
 }
 
@@ -199,6 +214,20 @@ int RunWindowed(const CommandLine& cl) {
   return status;
 }
 
+// The levels this build's scene list holds, for --help; nothing when the list cannot be read
+// (the error is the game's to report when it starts).
+std::string LevelRange() {
+  try {
+    const SceneListFile list = SceneListFile::Load();
+    const auto last = static_cast<int>(list.scenes.size()) - 1;
+    if (last < 3) return {};
+    return "  This build has levels 3 (" + list.scenes[3].name + ") to " + std::to_string(last) +
+           " (" + list.scenes.back().name + ").\n";
+  } catch (const DataError&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,7 +237,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << CommandLine::Usage();
+    std::cout << CommandLine::Usage(LevelRange());
     return 0;
   }
   if (cl.version) {
@@ -226,6 +255,12 @@ int main(int argc, char** argv) {
   }
   if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
   if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
+  if (cl.autoplay && cl.fromMenu) {
+    MenuAutoplayOptions run;
+    run.levels = cl.levels;
+    run.seed = cl.seed.value_or(1);
+    return RunMenuAutoplay(run, std::cout, std::cerr);
+  }
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;

@@ -28,10 +28,7 @@ struct Line {
 };
 
 Image& StoryPicture(SceneObject& canvas, const std::string& name, const std::string& sprite) {
-  Image& picture = FullScreen(canvas, name, Color{1.f, 1.f, 1.f, 0.f});
-  picture.sprite = sprite;
-  picture.raycastTarget = false;
-  return picture;
+  return Backdrop(canvas, name, sprite, Color{1.f, 1.f, 1.f, 0.f});
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void BuildStoryScene(Runtime& runtime) {
   Image& emblem = Picture(canvas, "Story4a", "story/story4a", {-560.f, 120.f}, {420.f, 420.f});
   Image& bomb = Picture(canvas, "Story4b", "story/story4b", {560.f, 120.f}, {420.f, 420.f});
   TextLabel& caption =
-      Text(canvas, "Story4c", "story.caption", {0.f, -330.f}, {1500.f, 160.f}, 92.f);
+      Text(canvas, "Story4c", "story.caption", {0.f, -400.f}, {1500.f, 160.f}, 92.f);
   caption.color = kYellow;
   caption.outlineWidth = 8.f;
   caption.outlineColor = kInk;
@@ -98,7 +95,8 @@ void BuildStoryScene(Runtime& runtime) {
     Card(dialog, "Box", {80.f, 0.f}, {1440.f, 320.f});
     Image& plate = Card(dialog, "Plate", {-660.f, 30.f}, {260.f, 260.f}, line.plate);
     Picture(plate.Object(), "Portrait", line.portrait, {}, {220.f, 220.f});
-    TextLabel& name = Text(dialog, "Name", line.speaker, {-660.f, -125.f}, {280.f, 60.f}, 40.f);
+    Image& tag = Card(dialog, "NameTag", {-660.f, -118.f}, {230.f, 70.f}, line.plate);
+    TextLabel& name = Text(tag.Object(), "Name", line.speaker, {0.f, 2.f}, {210.f, 56.f}, 38.f);
     Outlined(name, 4.f);
     TextLabel& words = Text(dialog, "Text", "story.dialog" + std::to_string(i + 1), {130.f, 0.f},
                             {1240.f, 260.f}, 46.f);

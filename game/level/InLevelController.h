@@ -20,13 +20,13 @@ class SoundPlayer;
 class ParticleEffect;
 class Collider2D;
 class IndividualSpeechBubbleController;
-struct SoundClip;
+class SoundClip;
 
 // The rules of one level, on the scene object "MainController": money, counters, the crowd,
 // buying and planting bombs, tools, the countdown, the alert level and the outcome.
 class InLevelController : public Component {
  public:
-  // ---- events (program-wide; see the events table in docs/ARCHITECTURE.md)
+  // ---- events (program-wide; docs/events.md says when each is raised and what it carries)
   using SetBombEventHandler = Event<int, Sprite, float>;
   using UITextChangedEventHandler = Event<std::string>;
   using StartGameEventHandler = Event<int, int>;

@@ -26,13 +26,14 @@
 #include "scenes/CameraBounds.h"
 #include "scenes/CityGround.h"
 #include "scenes/LevelTemplates.h"
+#include "scenes/SoundMix.h"
 #include "scenes/StreetConfinement.h"
 #include "structures/BuildingHealth.h"
 #include "structures/HighBuildingSpecial.h"
 #include "structures/HospitalSpecial.h"
 #include "structures/PlantationFade.h"
 #include "ui/Canvas.h"
-#include "ui/InGameUIManager.h"
+#include "ui/LevelInterfaceBuilder.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
 #include "ui/WorldCanvas.h"
@@ -133,21 +134,6 @@ SceneObject& BuildSpy(Runtime& rt, const LevelFile& level) {
   return spy;
 }
 
-SceneObject& BuildCanvas(Runtime& rt) {
-  SceneObject& canvas = rt.CreateObject("Canvas");
-  canvas.SetLayer(LevelLayers::kUI);
-  canvas.Add<Canvas>();
-  canvas.Add<UIRect>();
-  // The in-level interface's buttons and counters come with the interface itself; for now the
-  // canvas holds what the level's rules look up: the plant button's events, the countdown, and
-  // the panel that building information opens in.
-  SceneObject& deploying = rt.CreateObject("DeployingBombs", &canvas);
-  deploying.SetLayer(LevelLayers::kUI);
-  deploying.Add<UIRect>().Stretch();
-  canvas.Add<InGameUIManager>();
-  return canvas;
-}
-
 }  // namespace
 
 WalkableAreaDef LevelSceneBuilder::WalkableAreaOf(const LevelFile& level,
@@ -197,13 +183,13 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   // Before "Crowds": every member that joins looks the death sound up by name, and a search
   // by name goes through the objects in order.
   SceneObject& death = rt.CreateObject("DeathPlayer");
-  death.Add<SoundPlayer>(SoundClip("sounds/death"));
+  death.Add<SoundPlayer>(SoundClip("sounds/death")).volume = Mix::kDeath;
   SceneObject& crowds = rt.CreateObject("Crowds");
   SceneObject& bombs = rt.CreateObject("Bombs");
   SceneObject& hpBars = rt.CreateObject("HPBars");
   SceneObject& bubbles = rt.CreateObject("SpeechBubbles");
   rt.CreateObject("TouchController").Add<TouchController>();
-  BuildCanvas(rt);
+  LevelInterfaceBuilder::Build(rt, level, main);
 
   SceneObject* camera = rig.Find("MainCamera");
   controller.mainCam = camera->Handle();
@@ -223,7 +209,9 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   controller.fusingPlayer = Player(rt, main, "FusingPlayer", "sounds/fuse").HandleAs<SoundPlayer>();
   controller.c4BeepPlayer =
       Player(rt, main, "C4BeepPlayer", "sounds/c4_beep").HandleAs<SoundPlayer>();
-  controller.oneShotPlayer = Player(rt, main, "OneShotPlayer", "").HandleAs<SoundPlayer>();
+  SoundPlayer& oneShot = Player(rt, main, "OneShotPlayer", "");
+  oneShot.volume = Mix::kCrash;
+  controller.oneShotPlayer = oneShot.HandleAs<SoundPlayer>();
   controller.sirenPlayer = Player(rt, main, "SirenPlayer", "").HandleAs<SoundPlayer>();
   controller.toxicSmoke = camera->Find("ToxicSmoke")->Handle();
   controller.healingSmoke = camera->Find("HealingSmoke")->Handle();

@@ -6,14 +6,15 @@
 #include <set>
 
 #include "assets/Assets.h"
+#include "assets/JsonText.h"
 #include "level/DataError.h"
 
 namespace {
 
 using nlohmann::json;
 
-// The game moves between these by build index (Parts of the front end store 0, 1 and the loading
-// scene's name), so they must stand where it expects them.
+// The game moves between these by build index (the menu, the story and the loading screen keep
+// 0, 1 and the loading scene's name in their code), so they must stand where it expects them.
 constexpr std::array<const char*, 3> kFrontEnd = {"MainMenu", "Story", "LoadingScene"};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& place, const std::string& what) {
@@ -21,9 +22,7 @@ constexpr std::array<const char*, 3> kFrontEnd = {"MainMenu", "Story", "LoadingS
 }
 
 std::string Shown(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return JsonText::Shown(value);
 }
 
 }  // namespace
@@ -31,9 +30,9 @@ std::string Shown(const json& value) {
 SceneListFile SceneListFile::Parse(const std::string& text, const std::string& file) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
+    root = JsonText::Parse(text);
+  } catch (const JsonText::Error& e) {
+    Fail(file, e.Place(), e.Reason());
   }
   if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
     Fail(file, "the top level", "expected an object with a list \"scenes\"");

@@ -109,7 +109,14 @@ TEST_F(IndividualSpeechBubbleControllerTest, OnlyTheLowerPriorityOfTwoMeetingBub
     bool secondMoves;
     int secondLayer = LevelLayers::kBubbles;
   };
-  const Vec2 arrowDefault{-0.55f, -0.75f};  // where the bubble template points
+  // Where the bubble template's tail points before anything moves it (in the tail's own space,
+  // which the template turns so that both ends meet the speaker).
+  const Vec2 arrowDefault = [&] {
+    SceneObject& probe = rt->Instantiate(BubbleTemplate(), Vec2{0.f, 0.f}, 0.f, bubbles);
+    const Vec2 p = probe.Get<IndividualSpeechBubbleController>()->arrow->GetPosition(1);
+    rt->Destroy(probe);
+    return p;
+  }();
   // Only bubbles make a bubble give way: the same meeting with something on another layer
   // moves nothing.
   for (const Case& c :

@@ -66,6 +66,7 @@ class FrontEndTest : public ::testing::Test {
               handlersBefore_)
         << "a component left a handler on a static event";
     TickClock::SetSource({});
+    AdService::Install(nullptr);
     Application::Reset();
     AudioListener::Reset();
     LocalizationStore::Instance().Reset();
@@ -76,7 +77,7 @@ class FrontEndTest : public ::testing::Test {
   Runtime& Launch(int buildIndex = 0) {
     runtime_.reset();
     runtime_ = std::make_unique<Runtime>();
-    RegisterScenes(*runtime_, SceneListFile::Load(), LevelSceneHooks{});
+    RegisterScenes(*runtime_, SceneListFile::Load(), levelHooks);
     runtime_->LoadScene(buildIndex);
     runtime_->Step();  // built at the end of this frame
     runtime_->Step();  // its first frame
@@ -84,6 +85,8 @@ class FrontEndTest : public ::testing::Test {
   }
 
   [[nodiscard]] Runtime& Rt() { return *runtime_; }
+  // Ends the run as closing the window does.
+  void CloseGame() { runtime_.reset(); }
 
   [[nodiscard]] MainInterfaceController& Menu() {
     SceneObject* canvas = runtime_->Find("Canvas");
@@ -175,6 +178,8 @@ class FrontEndTest : public ::testing::Test {
   [[nodiscard]] const TempDataFolder& Data() const { return data_; }
 
   std::int64_t now = kNoon;
+  // How the level scenes are made (what steers the spy); nothing steers by default.
+  LevelSceneHooks levelHooks;
   std::vector<std::string> opened;
   std::vector<std::string> shared;
 
