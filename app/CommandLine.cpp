@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/PhoneShape.h"
@@ -10,6 +11,18 @@ bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc{} && ptr == end;
+}
+
+// "1920x1080": both sides whole numbers from 16 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
 }
 }  // namespace
 
@@ -36,6 +49,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.contactSheet = *v;
+    } else if (a == "--potions") {
+      const std::string* v = value("three numbers: healing,time,earthquake");
+      if (v == nullptr) break;
+      std::vector<int> counts;
+      std::size_t start = 0;
+      while (start <= v->size()) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        int n = 0;
+        if (!ParseNumber(v->substr(start, comma - start), n) || n < 0 || n > 999) break;
+        counts.push_back(n);
+        start = comma + 1;
+      }
+      if (counts.size() != 3 || start <= v->size()) {
+        cl.error = "--potions needs three numbers 0 to 999, healing,time,earthquake (as 3,2,1)";
+      } else {
+        cl.potions = counts;
+      }
+    } else if (a == "--idle") {
+      cl.idle = true;
     } else if (a == "--autoplay") {
       cl.autoplay = true;
     } else if (a == "--frames") {
@@ -71,6 +103,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
       cl.screenshot = *v;
+    } else if (a == "--size") {
+      const std::string* v = value("a size WxH such as 1920x1080");
+      if (v == nullptr) break;
+      if (!ParseSize(*v, cl.width, cl.height)) {
+        cl.error = "--size needs a size WxH such as 1920x1080 (16 to 16384 on each side)";
+      }
     } else if (a == "--version") {
       cl.version = true;
     } else if (a == "--phone") {
@@ -105,8 +143,12 @@ std::string CommandLine::Usage() {
          "  --autoplay           let a bot play the level given with --level\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
+         "  --idle               autoplay with nobody at the controls\n"
+         "  --potions H,T,E      autoplay: the potions the player owns (as bought in the shop)\n"
          "  --phone [WxH]        a phone-shaped window (default 2400x1080) with a notch,\n"
          "                       rounded corners and the safe area the interface keeps to\n"
+         "  --size WxH           the window's size (headless: the screenshot's), default\n"
+         "                       1280x720\n"
          "  --version            print the game's name and version and exit\n"
          "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
          "                       (adverts finish at once)\n"

@@ -14,7 +14,9 @@ struct CommandLine {
   bool gallery = false;
   bool validateLevels = false;
   std::optional<std::string> contactSheet;
+  std::optional<std::vector<int>> potions;  // --potions H,T,E for autoplay
   bool autoplay = false;
+  bool idle = false;  // autoplay without the bot
   int level = -1;
   std::optional<unsigned long long> seed;
   bool version = false;
@@ -23,6 +25,10 @@ struct CommandLine {
   bool phone = false;
   int phoneWidth = 0;
   int phoneHeight = 0;
+  // --size WxH: the window's size in points, or the headless picture's in pixels (0: the
+  // default, 1280 x 720, or the phone's size with --phone).
+  int width = 0;
+  int height = 0;
   // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
   std::optional<std::string> ads;
   std::string error;  // non-empty when the arguments could not be understood

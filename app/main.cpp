@@ -57,6 +57,7 @@ void MaskPhoneShape(const CommandLine& cl, RenderDevice& device) {
   if (cl.phone) PhoneShape::ForScreen(device.OutputSize()).DrawMask(device);
 }
 Vec2 WindowSize(const CommandLine& cl) {
+  if (cl.width > 0) return {static_cast<float>(cl.width), static_cast<float>(cl.height)};
   if (cl.phone) return {static_cast<float>(cl.phoneWidth), static_cast<float>(cl.phoneHeight)};
   return {kWindowWidth, kWindowHeight};
 }
@@ -196,6 +197,9 @@ int main(int argc, char** argv) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;
     autoplay.seed = cl.seed.value_or(1);
+    autoplay.idle = cl.idle;
+    if (cl.potions)
+      autoplay.potions = std::vector<std::int32_t>(cl.potions->begin(), cl.potions->end());
     return RunAutoplay(autoplay, std::cout, std::cerr);
   }
 

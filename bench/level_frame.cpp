@@ -38,7 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "CityFixture.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -54,7 +56,6 @@
 #include "render/Animator.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/LevelFile.h"
-#include "scenes/LevelLayers.h"
 #include "scenes/LevelSceneBuilder.h"
 
 namespace {
@@ -63,47 +64,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 300;
 constexpr int kBlocks = 10;
 constexpr int kBlockFrames = 60;  // timed frames per block and side: 600 in all per side
-constexpr const char* kKinds[] = {"Supermarket", "Shop",     "PoliceStation", "Bookshop",
-                                  "Park",        "Hospital", "HighBuilding",  "SignalTower",
-                                  "Library",     "Factory"};
-
-// The benchmark city as a level: the crowd of `people` split as a level would split it.
-LevelFile CityLevel(const CityFixture& city, int people) {
-  LevelFile level;
-  level.file = "bench city";
-  level.name = "Bench City";
-  level.mapSize = {city.map.width, city.map.height};
-  level.ground = "ground/asphalt";
-  level.levelData.countdownTime = 100000;
-  level.levelData.killRestriction = people;
-  level.levelData.defaultMoney = 1000;
-  level.levelData.policeNumber = people / 50;
-  level.levelData.equippedNumber = people / 100;
-  level.levelData.crowdsNumber =
-      people - level.levelData.policeNumber - level.levelData.equippedNumber - 1;
-  level.crowdData = {150, 200, 220, 5};
-  for (std::size_t i = 0; i < city.buildings.size(); ++i) {
-    LevelBuilding b;
-    b.name = "Building" + std::to_string(i);
-    b.kind = kKinds[i % 10];
-    b.position = city.buildings[i].Center();
-    b.size = {city.buildings[i].width, city.buildings[i].height};
-    b.hp = 1000;
-    b.special = DefaultSpecialOf(b.kind);
-    level.buildings.push_back(b);
-  }
-  for (int i = 0; i < 6; ++i) {
-    level.watchers.push_back(
-        {{city.map.width * (static_cast<float>(i) + 0.5f) / 6.f, city.map.height * 0.5f}, 2.2f});
-  }
-  // On the streets at the map's edges.
-  level.spawnPoints = {{0.3f, city.map.height * 0.5f},
-                       {city.map.width - 0.3f, city.map.height * 2.f / 3.f},
-                       {city.map.width * 0.5f, 0.3f}};
-  level.spyStart = {0.5f, 0.5f};
-  return level;
-}
-
 // Where the level's walkers were when its frames began to be timed: the bare walkers start
 // from the same spots, bound for the same places, at the same speeds.
 struct WalkerStart {
@@ -142,7 +102,7 @@ struct LevelRun {
   std::vector<Ref<PathAgent>> agents;
 
   LevelRun(const CityFixture& city, int people) {
-    const LevelFile level = CityLevel(city, people);
+    const LevelFile level = BenchCityLevel(city, people);
     rt->Scenes().Add(
         {"Bench City", [level](Runtime& r) { LevelSceneBuilder::Build(r, level); }, {}});
     rt->LoadScene(0);
@@ -207,12 +167,12 @@ struct BareRun {
     // What the level asks of the physics world: the spy's building search every frame, each
     // squad member's bomb search once a second.
     auto& world = *rt->GetSystem<PhysicsWorld2D>();
-    benchmark::DoNotOptimize(world.OverlapCircleAll(spy, 1.f, LayerMask::Of({8})));
+    benchmark::DoNotOptimize(world.OverlapCircleAll(spy, 1.f, LevelLayers::kBuildingsMask));
     if (rt->GameTimeExact() >= nextSquadSearch) {
       nextSquadSearch += 1.0;
       for (SceneObject* member : squad) {
         benchmark::DoNotOptimize(
-            world.OverlapCircle(member->GetTransform().Position(), 1.5f, LayerMask::Of({16})));
+            world.OverlapCircle(member->GetTransform().Position(), 1.5f, LevelLayers::kBombsMask));
       }
     }
   }
@@ -245,7 +205,7 @@ struct Measured {
     walkers.push_back(
         {a.GetTransform().Position(), a.HasDestination(), a.Destination(), a.MaxSpeed()});
   }
-  const LevelFile levelFile = CityLevel(city, people);
+  const LevelFile levelFile = BenchCityLevel(city, people);
   BareRun bare(city, levelFile, walkers, levelFile.levelData.equippedNumber);
   std::mt19937 bareRng(3);
 

@@ -21,18 +21,13 @@
 #include <random>
 #include <vector>
 
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/PhysicsWorld2D.h"
 
 namespace {
-
-constexpr int kBuildingLayer = 8;
-constexpr int kCrowdLayer = 9;
-constexpr int kBombLayer = 16;
-constexpr int kWallLayer = 17;
-constexpr int kFenceLayer = 19;
 constexpr float kStep = 0.02f;
 constexpr float kWalkerRadius = 0.3f;
 
@@ -50,7 +45,7 @@ class City {
     for (int row = 0; row < 4; ++row) {
       for (int column = 0; column < 5; ++column) {
         SceneObject& b = runtime_.CreateObject("building");
-        b.SetLayer(kBuildingLayer);
+        b.SetLayer(LevelLayers::kBuildings);
         b.GetTransform().SetPosition({10.f + 20.f * static_cast<float>(column) + jitter(rng_),
                                       7.5f + 15.f * static_cast<float>(row) + jitter(rng_)});
         auto& area = b.Add<BoxCollider2D>(Vec2{12.f, 9.f});
@@ -60,13 +55,13 @@ class City {
     }
     for (int i = 0; i < 30; ++i) {
       SceneObject& wall = runtime_.CreateObject("wall");
-      wall.SetLayer(i % 2 == 0 ? kWallLayer : kFenceLayer);
+      wall.SetLayer(i % 2 == 0 ? LevelLayers::kWalls : LevelLayers::kTreesAndVans);
       wall.GetTransform().SetPosition(RandomPoint());
       wall.Add<BoxCollider2D>(Vec2{3.f, 0.5f}).SetStatic(true);
     }
     for (int i = 0; i < 8; ++i) {
       SceneObject& bomb = runtime_.CreateObject("bomb");
-      bomb.SetLayer(kBombLayer);
+      bomb.SetLayer(LevelLayers::kBombs);
       bomb.GetTransform().SetPosition(RandomPoint());
       bomb.Add<CircleCollider2D>(0.3f);
     }
@@ -74,7 +69,7 @@ class City {
     std::uniform_real_distribution<float> angle(0.f, 2.f * math::kPi), speed(1.f, 2.f);
     for (int i = 0; i < walkers; ++i) {
       SceneObject& w = runtime_.CreateObject("walker", &crowd);
-      w.SetLayer(kCrowdLayer);
+      w.SetLayer(LevelLayers::kCrowds);
       w.SetTag("Crowd");
       w.GetTransform().SetPosition(RandomPoint());
       w.Add<CircleCollider2D>(kWalkerRadius);
@@ -147,7 +142,7 @@ void RunQueries(benchmark::State& state, Query query) {
 void BM_ExplosionQuery(benchmark::State& state) {
   std::vector<Collider2D*> out;
   RunQueries(state, [&out](PhysicsWorld2D& w, Vec2 p) {
-    w.OverlapCircleAll(p, 5.f, LayerMask::Of({kCrowdLayer}), out);
+    w.OverlapCircleAll(p, 5.f, LevelLayers::kCrowdsMask, out);
     return out.size();
   });
 }
@@ -156,7 +151,7 @@ BENCHMARK(BM_ExplosionQuery);
 void BM_SpyReachQuery(benchmark::State& state) {
   std::vector<Collider2D*> out;
   RunQueries(state, [&out](PhysicsWorld2D& w, Vec2 p) {
-    w.OverlapCircleAll(p, 1.f, LayerMask(256u), out);
+    w.OverlapCircleAll(p, 1.f, LevelLayers::kBuildingsMask, out);
     return out.size();
   });
 }
@@ -165,7 +160,7 @@ BENCHMARK(BM_SpyReachQuery);
 void BM_SpectacleQuery(benchmark::State& state) {
   std::vector<Collider2D*> out;
   RunQueries(state, [&out](PhysicsWorld2D& w, Vec2 p) {
-    w.OverlapBoxAll(p, {16.f, 16.f}, 0.f, LayerMask::Of({kCrowdLayer}), out);
+    w.OverlapBoxAll(p, {16.f, 16.f}, 0.f, LevelLayers::kCrowdsMask, out);
     return out.size();
   });
 }
@@ -173,7 +168,7 @@ BENCHMARK(BM_SpectacleQuery);
 
 void BM_BombSearchQuery(benchmark::State& state) {
   RunQueries(state, [](PhysicsWorld2D& w, Vec2 p) -> std::size_t {
-    return w.OverlapCircle(p, 1.5f, LayerMask::Of({kBombLayer})) != nullptr ? 1 : 0;
+    return w.OverlapCircle(p, 1.5f, LevelLayers::kBombsMask) != nullptr ? 1 : 0;
   });
 }
 BENCHMARK(BM_BombSearchQuery);
@@ -182,7 +177,7 @@ void BM_SightLine(benchmark::State& state) {
   RunQueries(state, [](PhysicsWorld2D& w, Vec2 p) -> std::size_t {
     const Vec2 to = p + Vec2{4.f, 0.f};
     std::size_t blocked = 0;
-    for (int layer : {kBuildingLayer, kWallLayer, kFenceLayer}) {
+    for (int layer : {LevelLayers::kBuildings, LevelLayers::kWalls, LevelLayers::kTreesAndVans}) {
       if (w.Linecast(p, to, LayerMask::Of({layer}))) ++blocked;
     }
     return blocked;

@@ -651,6 +651,34 @@ make_music_menu() {
   finish music_menu music music_menu_loop
 }
 
+make_music_story() {
+  # About 80 beats a minute in D minor: a slow plucked theme over held bass notes, a spy's night.
+  local step=8269 # samples per sixteenth (not a multiple of 512 in total: see finish)
+  local melody=(
+    D5:4 F5:4 A5:6 G5:2          # Dm
+    F5:4 E5:4 D5:8               # Dm
+    C5:4 E5:4 G5:6 F5:2          # C
+    E5:4 D5:4 C5:8               # C
+    A#4:4 D5:4 F5:6 E5:2         # Bb
+    D5:4 C5:4 A#4:8              # Bb
+    A4:4 C#5:4 E5:4 G5:4         # A
+    F5:4 E5:4 C#5:4 r:4          # A
+  )
+  local arp=() bass=()
+  local -A tones=([Dm]="D4 F4 A4 F4" [C]="C4 E4 G4 E4" [Bb]="A#3 D4 F4 D4" [A]="A3 C#4 E4 C#4")
+  local -A root=([Dm]=D2 [C]=C2 [Bb]=A#1 [A]=A1)
+  for half in Dm Dm Dm Dm C C C C Bb Bb Bb Bb A A A A; do
+    for n in ${tones[$half]}; do arp+=("$n:2"); done
+    bass+=("${root[$half]}:8")
+  done
+  sequence ms_melody pluck_lead $step "${melody[@]}"
+  sequence ms_arp pluck_arp $step "${arp[@]}"
+  sequence ms_bass soft_bass $step "${bass[@]}"
+  mix music_story 0.45 ms_melody 0 0.25 ms_arp 0 0.25 ms_bass 0
+  loop_finish music_story $((128 * step)) lowpass 2800 reverb 60 60 80 100 0 -4
+  finish music_story music music_story_loop
+}
+
 echo "make-sounds: writing $EXT files into $OUT"
 make_explosions
 make_firework
@@ -665,4 +693,5 @@ make_interface
 make_drum_kit
 make_music_level
 make_music_menu
+make_music_story
 echo "make-sounds: done ($(du -sh "$OUT" | cut -f1))"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the game in a real window on a virtual X display (Xvfb), with SDL's software renderer,
 # lets it run, takes a screenshot through the window's renderer and checks that the picture is
-# not blank: once for the game as it starts, once for the widget gallery.
+# not blank: once for the game as it starts, once for the widget gallery, once for the game in a
+# phone-shaped window (--phone).
 #
 # Usage: scripts/smoke-window.sh [frames]     (build folder: $CINDERVALE_BUILD, default
 #                                               build/release)
@@ -19,18 +20,26 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
 status=0
-for run in game gallery; do
+for run in game menu gallery phone; do
   args=(--frames "$frames" --screenshot "$work/$run.png" --data-dir "$work/data")
-  # The game run opens the first level (the front end draws little yet); the gallery shows
-  # every widget.
-  if [ "$run" = gallery ]; then args+=(--gallery); else args+=(--level 3); fi
+  size=(1280 720)
+  # The game run opens the first level; the menu run the main menu as a new player sees it; the
+  # gallery shows every widget; the phone run is the level in a phone-shaped window with its
+  # safe area.
+  case "$run" in
+    gallery) args+=(--gallery) ;;
+    menu) ;;
+    phone) args+=(--level 3 --phone) size=(2400 1080) ;;
+    *) args+=(--level 3) ;;
+  esac
   echo "smoke-window: $run"
-  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$build/cindervale" "${args[@]}"; then
+  if ! timeout 120 xvfb-run -a -s "-screen 0 ${size[0]}x${size[1]}x24" "$build/cindervale" \
+    "${args[@]}"; then
     echo "smoke-window: the $run run failed" >&2
     status=1
     continue
   fi
-  python3 scripts/check-picture.py "$work/$run.png" 1280 720 || status=1
+  python3 scripts/check-picture.py "$work/$run.png" "${size[0]}" "${size[1]}" || status=1
 done
 [ "$status" -eq 0 ] && echo "smoke-window: passed"
 exit "$status"

@@ -7,27 +7,28 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "assets/AssetFile.h"
+#include "assets/SvgAtSize.h"
 #include "core/Log.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int kSmallestRaster = 16;
 constexpr int kLargestRaster = 2048;
+// Exact-size rasters may be larger (a picture covering a big screen), up to 16 MB each.
+constexpr int kLargestExactSide = 4096;
+constexpr long kLargestExactArea = 4096L * 1024L;
 
-bool IsDirectory(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
+// Every folder of assets holds the scene list; finding it tells the folder from any other.
+constexpr const char* kMarker = "scenes.json";
+
+bool IsAssetsFolder(const std::string& path) {
+  return !path.empty() && AssetFile::Exists(path + "/" + kMarker);
 }
 
 bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return AssetFile::Exists(path);
 }
 
 bool HasExtension(std::string_view name) {
@@ -47,26 +48,51 @@ int RasterSize(int pixels) {
   return size;
 }
 
+// The folder of a build that runs from where it was built: the source tree's assets. An installed
+// copy of the same program never looks there, so it shows whether it finds its own.
+bool RunsFromItsBuildFolder(const std::string& base) {
+#ifdef CINDERVALE_BUILD_DIR
+  return base.rfind(std::string(CINDERVALE_BUILD_DIR) + "/", 0) == 0;
+#else
+  (void)base;
+  return false;
+#endif
+}
+
 std::string FindRoot() {
-  if (const char* env = std::getenv(Assets::kEnvironmentVariable); env != nullptr && *env) {
-    if (IsDirectory(env)) return env;
+#ifdef __ANDROID__
+  // The APK's assets: SDL's file functions read them by their path inside the package.
+  return {};
+#else
+  if (const char* env = SDL_getenv(Assets::kEnvironmentVariable); env != nullptr && *env) {
+    if (IsAssetsFolder(env)) return env;
     Log::Error(std::string("the assets folder named by ") + Assets::kEnvironmentVariable + " (" +
-               env + ") does not exist");
+               env + ") holds no " + kMarker);
   }
-  if (char* base = SDL_GetBasePath(); base != nullptr) {
-    std::string beside = std::string(base) + "assets";
-    SDL_free(base);
-    if (IsDirectory(beside)) return beside;
+  std::string base;
+  if (char* b = SDL_GetBasePath(); b != nullptr) {
+    base = b;
+    SDL_free(b);
+  }
+  if (!base.empty()) {
+    // Next to the program (a portable copy), then where `cmake --install` puts them.
+    for (const char* relative : {"assets", "../share/cindervale/assets"}) {
+      if (IsAssetsFolder(base + relative)) return base + relative;
+    }
   }
 #ifdef CINDERVALE_SOURCE_ASSETS
-  if (IsDirectory(CINDERVALE_SOURCE_ASSETS)) return CINDERVALE_SOURCE_ASSETS;
+  if (base.empty() || RunsFromItsBuildFolder(base)) {
+    if (IsAssetsFolder(CINDERVALE_SOURCE_ASSETS)) return CINDERVALE_SOURCE_ASSETS;
+  }
 #endif
-  Log::Error("no assets folder found: set " + std::string(Assets::kEnvironmentVariable) +
-             " or put an \"assets\" folder next to the program");
+  Log::Error("no assets folder found next to the program (" + base +
+             "assets or ../share/cindervale/assets); set " +
+             std::string(Assets::kEnvironmentVariable) + " to the game's assets folder");
 #ifdef CINDERVALE_SOURCE_ASSETS
   return CINDERVALE_SOURCE_ASSETS;
 #else
   return "assets";
+#endif
 #endif
 }
 
@@ -90,9 +116,9 @@ std::vector<std::uint8_t> Pixels(SDL_Surface* surface, int& width, int& height) 
 }
 
 SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
-  if (!svg) return IMG_Load(path.c_str());
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = AssetFile::Open(path);
   if (rw == nullptr) return nullptr;
+  if (!svg) return IMG_Load_RW(rw, 1);
   SDL_Surface* surface = size > 0 ? IMG_LoadSizedSVG_RW(rw, size, size) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return surface;
@@ -101,8 +127,7 @@ SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
 // Length of an Ogg Vorbis file from its last page's sample position and the stream's rate, so a
 // silent run knows how long music plays without decoding it.
 double OggDuration(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string data = AssetFile::ReadText(path).value_or(std::string());
   const auto id = data.find("\x01vorbis");
   if (id == std::string::npos || id + 16 > data.size()) return 0.0;
   auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
@@ -120,7 +145,8 @@ double WavDuration(const std::string& path) {
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return -1.0;
+  SDL_RWops* rw = AssetFile::Open(path);
+  if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return -1.0;
   SDL_FreeWAV(buffer);
   const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
   if (spec.freq <= 0 || frameBytes <= 0) return -1.0;
@@ -148,6 +174,8 @@ void Assets::SetRoot(std::string root) {
 }
 
 std::string Assets::PathOf(std::string_view relative) {
+  // An empty root is the APK's assets, named by their path inside it.
+  if (Root().empty()) return std::string(relative);
   return Root() + "/" + std::string(relative);
 }
 
@@ -161,26 +189,17 @@ void Assets::Fail(const std::string& key, const std::string& message) {
 
 std::optional<std::string> Assets::ReadText(std::string_view relative) {
   const std::string path = PathOf(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Fail("data:" + std::string(relative), "missing data file " + path);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Fail("data:" + std::string(relative), "cannot read data file " + path);
-    return std::nullopt;
-  }
-  return text.str();
+  std::optional<std::string> text = AssetFile::ReadText(path);
+  if (!text) Fail("data:" + std::string(relative), "missing data file " + path);
+  return text;
 }
 
-const Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
+Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
   auto found = images_.find(sprite.Name());
   if (found != images_.end()) return found->second;
 
   ImageEntry entry;
-  const std::string base = Root() + "/art/" + sprite.Name();
+  const std::string base = PathOf("art/" + sprite.Name());
   std::vector<std::string> candidates;
   if (HasExtension(sprite.Name())) {
     candidates = {base};
@@ -236,14 +255,47 @@ std::shared_ptr<Texture> Assets::Placeholder() {
 
 std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize) {
   if (sprite.Empty() || device_ == nullptr) return nullptr;
-  const ImageEntry& entry = Entry(sprite);
+  ImageEntry& entry = Entry(sprite);
   if (entry.path.empty()) return Placeholder();
-  const int size = entry.svg ? RasterSize(pixelSize) : 0;
-  const RasterKey key{sprite.Name(), size};
-  if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+  const RasterKey key{sprite.Name(), entry.svg ? RasterSize(pixelSize) : 0, -1};
+  return Rasterise(sprite, entry, key);
+}
 
+std::shared_ptr<Texture> Assets::GetTextureAtSize(const Sprite& sprite, int width, int height) {
+  if (sprite.Empty() || device_ == nullptr) return nullptr;
+  ImageEntry& entry = Entry(sprite);
+  if (!entry.svg || width <= 0 || height <= 0 || width > kLargestExactSide ||
+      height > kLargestExactSide || static_cast<long>(width) * height > kLargestExactArea) {
+    return GetTexture(sprite, std::max(width, height));
+  }
+  return Rasterise(sprite, entry, {sprite.Name(), width, height});
+}
+
+std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& entry,
+                                           const RasterKey& key) {
+  if (auto found = textures_.find(key); found != textures_.end()) {
+    found->second.lastUse = frame_;
+    return found->second.texture;
+  }
+
+  SDL_Surface* surface = nullptr;
+  if (key.height < 0) {
+    surface = LoadImage(entry.path, entry.svg, key.width);
+  } else {
+    std::optional<std::string>& text = entry.svgText;
+    if (!text) text = AssetFile::ReadText(entry.path).value_or(std::string());
+    if (const std::optional<std::string> sized = SvgAtSize(*text, key.width, key.height)) {
+      if (SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) {
+        surface = IMG_LoadSVG_RW(rw);
+        SDL_RWclose(rw);
+      }
+    }
+    if (surface == nullptr) {  // not a document we can resize: the stepped raster
+      return GetTexture(sprite, std::max(key.width, key.height));
+    }
+  }
   std::shared_ptr<Texture> texture;
-  if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, size)) {
+  if (surface != nullptr) {
     int w = 0, h = 0;
     const std::vector<std::uint8_t> rgba = Pixels(surface, w, h);
     SDL_FreeSurface(surface);
@@ -254,8 +306,19 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
     Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
     texture = Placeholder();
   }
-  textures_.emplace(key, texture);
+  textures_.emplace(key, Raster{texture, frame_});
   return texture;
+}
+
+void Assets::EndFrame() {
+  ++frame_;
+  constexpr std::uint64_t kSweepEvery = 60;
+  constexpr std::uint64_t kKeepFrames = 300;
+  if (frame_ % kSweepEvery != 0) return;
+  std::erase_if(textures_, [this](const auto& item) {
+    const Raster& r = item.second;
+    return r.lastUse + kKeepFrames < frame_ && r.texture.use_count() == 1;
+  });
 }
 
 void Assets::SetDevice(TextureFactory* device) {
@@ -275,7 +338,7 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
 
   auto asset = std::make_shared<SoundAsset>();
   asset->name = clip.Name();
-  const std::string base = Root() + "/" + clip.Name();
+  const std::string base = PathOf(clip.Name());
   std::string path;
   const std::vector<std::string> candidates =
       HasExtension(clip.Name()) ? std::vector<std::string>{base}
@@ -291,7 +354,7 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
                                      (HasExtension(clip.Name()) ? base : base + ".wav or .ogg"));
     asset->missing = true;
   } else if (deviceOpen) {
-    asset->chunk = Mix_LoadWAV(path.c_str());
+    if (SDL_RWops* rw = AssetFile::Open(path)) asset->chunk = Mix_LoadWAV_RW(rw, 1);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {

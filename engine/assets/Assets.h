@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 //   sounds/, music/         sounds (.wav, .ogg), named with their folder: "sounds/explosion0"
 //   anything else           data files (JSON text) read by their path: "levels/level1.json"
 //
-// The folder is, in this order: $CINDERVALE_ASSETS_DIR; "assets" next to the executable; the
-// source tree's assets folder (developer builds).
+// The folder is, in this order: $CINDERVALE_ASSETS_DIR (developers); "assets" next to the
+// executable; "../share/cindervale/assets" from it (where `cmake --install` puts them); the source
+// tree's assets folder, only for a program run from its build folder. On Android it is the APK's
+// packed assets. Every file below it is read through SDL's file functions (AssetFile).
 //
 // A missing or broken asset never stops the game: it logs one clear error (once per asset) and
 // gives a stand-in: a magenta-and-black checker for images, a silent zero-length sound, no text.
@@ -53,6 +56,19 @@ class Assets {
   // longer side (0: its own size; SVGs are rendered in power-of-two steps so zooming stays sharp
   // without a texture per frame). nullptr for an empty sprite or when there is no device.
   [[nodiscard]] std::shared_ptr<Texture> GetTexture(const Sprite& sprite, int pixelSize = 0);
+  // The sprite's texture rasterised to exactly `width` x `height` pixels, the SVG stretched over
+  // them as the sprite is stretched over its rectangle: for a picture drawn at one size frame
+  // after frame, which the renderer then copies pixel for pixel instead of scaling it. Images
+  // that are not SVG, and sizes beyond the largest exact raster (4096 on a side, 16 MB), come as
+  // from GetTexture.
+  [[nodiscard]] std::shared_ptr<Texture> GetTextureAtSize(const Sprite& sprite, int width,
+                                                          int height);
+  // The end of a drawn frame (the render stage calls it): textures no one has asked for in the
+  // last few seconds' frames, and no one holds, are let go, so sizes drawn once (a zoom, a
+  // building passed by) do not pile up.
+  void EndFrame();
+  // Textures kept now (for tests and benchmarks).
+  [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
 
   // Textures live on this device from now on (nullptr: none); changing it drops the textures.
   void SetDevice(TextureFactory* device);
@@ -70,27 +86,39 @@ class Assets {
   [[nodiscard]] std::size_t FailureCount() const { return failures_.size(); }
 
  private:
+  // A texture of a sprite: rasterised in a power-of-two step (`height` -1, `width` the step) or
+  // at an exact size.
   struct RasterKey {
     std::string name;
-    int size;
+    int width;
+    int height;
     bool operator<(const RasterKey& o) const {
-      return name != o.name ? name < o.name : size < o.size;
+      if (name != o.name) return name < o.name;
+      return width != o.width ? width < o.width : height < o.height;
     }
+  };
+  struct Raster {
+    std::shared_ptr<Texture> texture;
+    std::uint64_t lastUse = 0;  // frame
   };
   struct ImageEntry {
     ImageInfo info;
     std::string path;  // empty when missing
     bool svg = false;
+    std::optional<std::string> svgText;  // read on the first exact-size raster
   };
 
-  const ImageEntry& Entry(const Sprite& sprite);
+  ImageEntry& Entry(const Sprite& sprite);
   std::shared_ptr<Texture> Placeholder();
   void Fail(const std::string& key, const std::string& message);
 
   std::optional<std::string> root_;
   TextureFactory* device_ = nullptr;
   std::unordered_map<std::string, ImageEntry> images_;
-  std::map<RasterKey, std::shared_ptr<Texture>> textures_;
+  std::shared_ptr<Texture> Rasterise(const Sprite& sprite, ImageEntry& entry, const RasterKey& key);
+
+  std::map<RasterKey, Raster> textures_;
+  std::uint64_t frame_ = 0;
   std::shared_ptr<Texture> placeholder_;
   std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
   std::set<std::string> failures_;

@@ -72,6 +72,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options) {
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Android: the game's thread keeps running while the app is in the background (it only waits
+  // for events then), so it sees "will enter background" in order and saves before the system
+  // may end it, instead of being stopped inside SDL's event pump until it comes back.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(std::string("cannot start the display: ") + SDL_GetError());
     return nullptr;
@@ -229,6 +233,7 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already pointer 0
         // Finger positions are fractions of the window; the game counts device pixels.
         const Vec2 at{e.tfinger.x * static_cast<float>(Screen::Width()),
                       e.tfinger.y * static_cast<float>(Screen::Height())};

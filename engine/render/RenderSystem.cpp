@@ -79,6 +79,10 @@ void RenderSystem::RemoveCamera(Camera& camera) {
 }
 
 void RenderSystem::Render() {
+  if (stageDrawing_) Draw();
+}
+
+void RenderSystem::Draw() {
   lastDrawCount_ = 0;
   if (device_ == nullptr) return;
   device_->SetTarget(nullptr);
@@ -120,6 +124,7 @@ void RenderSystem::Render() {
   }
   device_->SetTarget(nullptr);
   device_->SetClip(std::nullopt);
+  Assets::Get().EndFrame();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

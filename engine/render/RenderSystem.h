@@ -35,13 +35,19 @@ class RenderSystem final : public EngineSystem {
   // The device to draw on (nullptr: none). Also gives the asset cache this device for textures.
   void SetDevice(RenderDevice* device);
   [[nodiscard]] RenderDevice* Device() const { return device_; }
+  // While off, the render stage draws nothing but keeps the device and the textures made on it,
+  // so a tool can run the frame's updates and then time the drawing apart (Render()).
+  void SetStageDrawing(bool on) { stageDrawing_ = on; }
 
   // Drawn each frame after the world, onto the screen, in increasing `order`; equal orders in the
   // order added. The UI canvases draw through this.
   OverlayId AddOverlay(Overlay overlay, int order = 0);
   void RemoveOverlay(OverlayId id);
 
+  // The frame's render stage (skipped while SetStageDrawing(false)).
   void Render() override;
+  // Draws the frame now: what the render stage does.
+  void Draw();
   // Draws the world through one camera now (what the render stage does for each camera).
   void RenderCamera(Camera& camera);
 
@@ -65,6 +71,7 @@ class RenderSystem final : public EngineSystem {
 
   Runtime& runtime_;
   RenderDevice* device_ = nullptr;
+  bool stageDrawing_ = true;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);  // renderers hold it weakly
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/Log.h"
+#include "render/VisiblePart.h"
 
 // The renderer with what it draws on. Freed when the device and every texture made by it are gone.
 // The window is the platform layer's; it is shared here so it outlives the renderer drawing on it.
@@ -24,8 +26,9 @@ struct SdlRenderDevice::Handle {
 namespace {
 class SdlTexture final : public RenderTarget {
  public:
-  SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h)
-      : owner_(std::move(owner)), texture_(texture), width_(w), height_(h) {}
+  SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h,
+             bool opaque = false)
+      : owner_(std::move(owner)), texture_(texture), width_(w), height_(h), opaque_(opaque) {}
   ~SdlTexture() override { SDL_DestroyTexture(texture_); }
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
@@ -34,13 +37,28 @@ class SdlTexture final : public RenderTarget {
   [[nodiscard]] int Height() const override { return height_; }
   [[nodiscard]] SDL_Texture* Get() const { return texture_; }
   [[nodiscard]] const SdlRenderDevice::Handle* Owner() const { return owner_.get(); }
+  // Every pixel fully opaque (known for textures made from pixels; a render target never is).
+  [[nodiscard]] bool Opaque() const { return opaque_; }
 
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
   SDL_Texture* texture_;
   int width_;
   int height_;
+  bool opaque_;
 };
+
+bool Turned(float degrees) {
+  const float r = std::fmod(std::fabs(degrees), 360.f);
+  return r > 1e-3f && r < 360.f - 1e-3f;
+}
+
+bool AllOpaque(const std::uint8_t* rgba, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    if (rgba[i * 4u + 3u] != 255) return false;
+  }
+  return true;
+}
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -73,6 +91,7 @@ Color PixelImage::At(int x, int y) const {
 
 SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {
   SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+  software_ = RendererName() == "software";
 }
 
 SdlRenderDevice::~SdlRenderDevice() = default;
@@ -140,25 +159,73 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   if (tint.a == 0) return;
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
-  SDL_SetTextureBlendMode(t, ToSdl(quad.blend));
-  SDL_Rect source;
-  const SDL_Rect* sourcePtr = nullptr;
-  if (quad.source) {
-    source = {static_cast<int>(std::lround(quad.source->x)),
-              static_cast<int>(std::lround(quad.source->y)),
-              static_cast<int>(std::lround(quad.source->width)),
-              static_cast<int>(std::lround(quad.source->height))};
-    sourcePtr = &source;
+  // An opaque picture drawn fully opaque needs no blending: the software renderer then copies
+  // (or stretches) rows instead of mixing every pixel.
+  const bool copy = quad.blend == BlendMode::Alpha && tint.a == 255 && texture->Opaque();
+  SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : ToSdl(quad.blend));
+
+  Rect source{0.f, 0.f, static_cast<float>(texture->Width()),
+              static_cast<float>(texture->Height())};
+  if (quad.source) source = *quad.source;
+  if (source.width <= 0.f || source.height <= 0.f) return;
+  int flip = SDL_FLIP_NONE;
+  if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
+
+  if (!Turned(quad.angleDegrees)) {
+    const Rect visible = VisibleArea();
+    const Rect& d = quad.destination;
+    const auto draw = [&](const Rect& from, const Rect& to) {
+      const SDL_Rect source{
+          static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
+          static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
+      const SDL_FRect destination{to.x, to.y, to.width, to.height};
+      // The software renderer's smooth stretch costs several times its nearest one; a picture
+      // blown up beyond its raster (the ground under the whole map) is already soft, so there it
+      // is stretched plainly. GPU renderers filter for free.
+      const bool magnified = to.width > 1.5f * from.width && to.height > 1.5f * from.height;
+      SDL_SetTextureScaleMode(t,
+                              software_ && magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(handle_->renderer, t, &source, &destination);
+      } else {
+        SDL_RenderCopyExF(handle_->renderer, t, &source, &destination, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+      }
+    };
+    if (d.x >= visible.x && d.y >= visible.y && d.x + d.width <= visible.x + visible.width &&
+        d.y + d.height <= visible.y + visible.height) {
+      draw(source, d);
+    } else {
+      for (const VisiblePiece& piece :
+           VisiblePiecesOf(d, source, quad.flipX, quad.flipY, visible)) {
+        draw(piece.source, piece.destination);
+      }
+    }
+    return;
   }
+  const SDL_Rect whole{
+      static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+      static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
   const SDL_FRect destination{quad.destination.x, quad.destination.y, quad.destination.width,
                               quad.destination.height};
   const SDL_FPoint center{quad.pivot.x * quad.destination.width,
                           quad.pivot.y * quad.destination.height};
-  int flip = SDL_FLIP_NONE;
-  if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
-  if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
-  SDL_RenderCopyExF(handle_->renderer, t, sourcePtr, &destination, quad.angleDegrees, &center,
+  SDL_RenderCopyExF(handle_->renderer, t, &whole, &destination, quad.angleDegrees, &center,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+Rect SdlRenderDevice::VisibleArea() const {
+  const Vec2 size = OutputSize();
+  Rect area{0.f, 0.f, size.x, size.y};
+  if (clip_) {
+    const float x0 = std::max(area.x, clip_->x);
+    const float y0 = std::max(area.y, clip_->y);
+    const float x1 = std::min(area.x + area.width, clip_->x + clip_->width);
+    const float y1 = std::min(area.y + area.height, clip_->y + clip_->height);
+    area = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+  }
+  return area;
 }
 
 void SdlRenderDevice::FillRect(Rect pixels, Color color) {
@@ -207,6 +274,7 @@ void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color col
 void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
   if (!pixels) {
     SDL_RenderSetClipRect(handle_->renderer, nullptr);
+    clip_.reset();
     return;
   }
   const int x0 = static_cast<int>(std::floor(pixels->x));
@@ -215,6 +283,8 @@ void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
   const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
   const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   SDL_RenderSetClipRect(handle_->renderer, &r);
+  clip_ = Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+               static_cast<float>(r.h)};
 }
 
 void SdlRenderDevice::SetTarget(RenderTarget* target) {
@@ -223,6 +293,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   if (target == target_) return;
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
+  clip_.reset();
   target_ = target;
 }
 
@@ -248,15 +319,23 @@ std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int heigh
 std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
                                                         const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0 || rgba == nullptr) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_RGBA32,
+  // Kept in the pixel layout of the targets (ARGB), so the software renderer blends without
+  // converting each pixel; GPU renderers take it as it is.
+  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STATIC, width, height);
   if (t == nullptr) {
     Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height) * 4u);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+  SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return std::make_unique<SdlTexture>(handle_, t, width, height);
+  const bool opaque =
+      AllOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  return std::make_unique<SdlTexture>(handle_, t, width, height, opaque);
 }
 
 PixelImage SdlRenderDevice::ReadCurrent() {

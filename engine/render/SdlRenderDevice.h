@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,12 @@ class SdlRenderDevice final : public RenderDevice {
  private:
   explicit SdlRenderDevice(std::shared_ptr<Handle> handle);
   PixelImage ReadCurrent();
+  // The pixels of the current target that can be drawn on: the clip within the output.
+  [[nodiscard]] Rect VisibleArea() const;
 
   std::shared_ptr<Handle> handle_;
   RenderTarget* target_ = nullptr;
+  std::optional<Rect> clip_;
+  bool software_ =
+      false;  // SDL's software renderer  // the current clip rectangle, in whole pixels
 };

@@ -45,15 +45,31 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   if (mirrorX) pivotOnScreen.x = 1.f - pivotOnScreen.x;
   if (mirrorY) pivotOnScreen.y = 1.f - pivotOnScreen.y;
 
+  // A sprite drawn at the same whole-pixel size as last time gets a texture of exactly that size,
+  // placed on whole pixels: drawn without scaling (the software renderer copies it). One that is
+  // changing size (a tween, a zoom) uses the stepped raster, scaled, so that no frame rasterises.
+  const int width = static_cast<int>(std::lround(pixels.x));
+  const int height = static_cast<int>(std::lround(pixels.y));
+  const bool steady = width > 0 && height > 0 && width == lastWidth_ && height == lastHeight_;
+  lastWidth_ = width;
+  lastHeight_ = height;
   const std::shared_ptr<Texture> texture =
-      Assets::Get().GetTexture(sprite, static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))));
+      steady ? Assets::Get().GetTextureAtSize(sprite, width, height)
+             : Assets::Get().GetTexture(sprite,
+                                        static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))));
   if (!texture) return;
 
   const Vec2 at = view.WorldToPixel(t.Position());
   TextureQuad quad;
   quad.texture = texture.get();
-  quad.destination = {at.x - pivotOnScreen.x * pixels.x, at.y - pivotOnScreen.y * pixels.y,
-                      pixels.x, pixels.y};
+  if (steady) {
+    quad.destination = {std::round(at.x - pivotOnScreen.x * pixels.x),
+                        std::round(at.y - pivotOnScreen.y * pixels.y), static_cast<float>(width),
+                        static_cast<float>(height)};
+  } else {
+    quad.destination = {at.x - pivotOnScreen.x * pixels.x, at.y - pivotOnScreen.y * pixels.y,
+                        pixels.x, pixels.y};
+  }
   quad.pivot = pivotOnScreen;
   quad.angleDegrees = view.ScreenAngle(t.Rotation());
   quad.tint = color;

@@ -28,4 +28,8 @@ class SpriteRenderer final : public Renderer {
   [[nodiscard]] Vec2 LocalSize() const;
   [[nodiscard]] Rect WorldBounds() const override;
   void Draw(RenderDevice& device, const CameraView& view) override;
+
+ private:
+  int lastWidth_ = 0;  // whole pixels of the last draw
+  int lastHeight_ = 0;
 };

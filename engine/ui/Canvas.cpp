@@ -49,9 +49,10 @@ Canvas& Canvas::RootCanvas() {
   return *root;
 }
 
-Rect Canvas::LayoutArea() {
-  const Rect safe = Screen::SafeArea();
+Rect Canvas::LayoutArea() const {
   const Vec2 screen = UISystem::ScreenSize();
+  if (!keepToSafeArea) return {0.f, 0.f, screen.x, screen.y};
+  const Rect safe = Screen::SafeArea();
   // Device rows count down from the top; UI world positions count up from the bottom.
   return {safe.x, screen.y - safe.y - safe.height, safe.width, safe.height};
 }

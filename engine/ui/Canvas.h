@@ -29,6 +29,10 @@ class Canvas : public Component {
   int sortingOrder = 0;
   CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
   Vec2 referenceSize = kReferenceSize;
+  // Off for what must reach the screen's edges under a phone's notch and corners (a backdrop, a
+  // full-screen shade or fade): such a canvas lays out on the whole screen. Buttons and text
+  // belong on a canvas that keeps to the safe area.
+  bool keepToSafeArea = true;
 
   void Awake() override;
   void OnEnable() override;
@@ -47,7 +51,7 @@ class Canvas : public Component {
   // Places a root canvas's object on the current screen (the UI system calls it every frame).
   void ApplyScreen();
 
-  // Where root canvases lay out: the screen's safe area in UI world positions (screen pixels,
-  // origin bottom-left, y up).
-  [[nodiscard]] static Rect LayoutArea();
+  // Where this root canvas lays out, in UI world positions (screen pixels, origin bottom-left,
+  // y up): the screen's safe area, or the whole screen when `keepToSafeArea` is off.
+  [[nodiscard]] Rect LayoutArea() const;
 };

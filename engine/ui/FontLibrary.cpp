@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "assets/AssetFile.h"
 #include "assets/Assets.h"
 #include "core/Log.h"
 #include "render/RenderDevice.h"
 
 namespace {
+// The font the game carries (copied from Debian's fonts-wqy-microhei when it is built).
+constexpr const char* kAssetFont = "fonts/wqy-microhei.ttc";
+// A desktop developer's machine may have only the system's copy.
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr std::size_t kMaxGlyphs = 6000;  // a frame never needs more; beyond, start over
 
@@ -41,21 +41,16 @@ FontLibrary::~FontLibrary() {
 
 std::vector<std::string> FontLibrary::SearchPaths() {
   std::vector<std::string> paths;
-  if (const char* env = std::getenv("CINDERVALE_FONT"); env != nullptr && *env != '\0') {
-    paths.emplace_back(env);
+  if (const char* setting = SDL_getenv("CINDERVALE_FONT"); setting != nullptr && *setting != '\0') {
+    paths.emplace_back(setting);
   }
-  const std::filesystem::path folder = std::filesystem::path(Assets::Get().Root()) / "fonts";
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") found.push_back(entry.path().string());
-    }
-    std::sort(found.begin(), found.end());
-    paths.insert(paths.end(), found.begin(), found.end());
-  }
+  paths.push_back(Assets::Get().PathOf(kAssetFont));
+#ifdef CINDERVALE_BUILD_FONT
+  paths.emplace_back(CINDERVALE_BUILD_FONT);
+#endif
+#ifndef __ANDROID__
   paths.emplace_back(kSystemFont);
+#endif
   return paths;
 }
 
@@ -71,12 +66,9 @@ bool FontLibrary::Open() {
     return false;
   }
   for (const std::string& path : SearchPaths()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    if (data.empty()) continue;
-    fileData_ = std::move(data);
+    std::optional<std::vector<std::uint8_t>> data = AssetFile::Read(path);
+    if (!data || data->empty()) continue;
+    fileData_ = std::move(*data);
     path_ = path;
     if (FontAt(32, 0) != nullptr) return true;
     Log::Warning("text: " + path + " is not a font SDL_ttf can open; trying the next one");

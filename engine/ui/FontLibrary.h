@@ -16,8 +16,11 @@ class Texture;
 // made from it.
 //
 // The font file is looked for, in order: the file named by the setting CINDERVALE_FONT (an
-// environment variable), the game's assets folder ("fonts/" with a .ttf, .ttc or .otf file), and
-// the system's WenQuanYi Micro Hei (/usr/share/fonts/truetype/wqy/wqy-microhei.ttc). When none
+// environment variable), the one the game carries among its assets ("fonts/wqy-microhei.ttc",
+// copied from Debian's fonts-wqy-microhei by the build and installed and packed with the other
+// assets), the build folder's copy, and on a desktop the system's WenQuanYi Micro Hei
+// (/usr/share/fonts/truetype/wqy/wqy-microhei.ttc). Every one is read through SDL's file
+// functions; no font service (fontconfig) is asked. When none
 // can be opened (a headless test machine) text is laid out with fixed metrics and not drawn, so
 // layout, hit testing and everything else keep working.
 class FontLibrary {

@@ -1,10 +1,9 @@
 #include "ui/LocalizationStore.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "assets/AssetFile.h"
 #include "assets/Assets.h"
 #include "core/Log.h"
 
@@ -40,15 +39,13 @@ bool LocalizationStore::LoadFolder(const std::string& folder) {
   bool ok = true;
   for (const std::string& language : languages_) {
     const std::string path = folder + "/" + CodeOf(language) + ".json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = AssetFile::ReadText(path);
+    if (!text) {
       Log::Error("strings: cannot read " + path + "; " + language + " texts show their keys");
       ok = false;
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ok = LoadTable(language, text.str(), path) && ok;
+    ok = LoadTable(language, *text, path) && ok;
   }
   return ok;
 }

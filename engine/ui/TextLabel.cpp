@@ -54,7 +54,9 @@ void TextLabel::SetLocalizationKey(std::string key, std::vector<std::string> arg
   key_ = std::move(key);
   arguments_ = std::move(arguments);
   Relocalize();
-  if (!key_.empty() && IsActiveAndEnabled() && !subscribed_) {
+  // Only a label whose OnEnable has run: one made inactive while its scene is being built never
+  // gets OnDisable, so it must not hold a subscription either.
+  if (!key_.empty() && enabledNow_ && !subscribed_) {
     LocalizationStore::Instance().OnLanguageChanged.Subscribe(this, &TextLabel::Relocalize);
     subscribed_ = true;
   }
@@ -66,6 +68,7 @@ void TextLabel::Relocalize() {
 }
 
 void TextLabel::OnEnable() {
+  enabledNow_ = true;
   if (key_.empty() || subscribed_) return;
   // The language may have changed while the label was hidden.
   Relocalize();
@@ -74,6 +77,7 @@ void TextLabel::OnEnable() {
 }
 
 void TextLabel::OnDisable() {
+  enabledNow_ = false;
   if (!subscribed_) return;
   LocalizationStore::Instance().OnLanguageChanged.Unsubscribe(this, &TextLabel::Relocalize);
   subscribed_ = false;

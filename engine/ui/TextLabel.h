@@ -79,4 +79,5 @@ class TextLabel : public Graphic {
   std::string key_;
   std::vector<std::string> arguments_;
   bool subscribed_ = false;
+  bool enabledNow_ = false;  // between OnEnable and OnDisable
 };

@@ -26,6 +26,10 @@ class UIRect : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 sizeDelta{100.f, 100.f};
+  // A backdrop or full-screen shade directly under a root canvas: drawn out to the screen's
+  // edges, under a phone's notch and corners, instead of stopping at the safe area the canvas
+  // lays out in. Its layout (and what code reads of its size) stays the canvas's.
+  bool extendIntoInsets = false;
 
   [[nodiscard]] Vec2 AnchoredPosition();
   void SetAnchoredPosition(Vec2 position);

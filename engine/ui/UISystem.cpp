@@ -141,6 +141,13 @@ void UISystem::LayoutLayer(Canvas& canvas) {
   const Transform& rt = root.GetTransform();
   Placement p;
   p.matrix = p.hitMatrix = UIMatrix::FromTRS(rt.Position(), rt.Rotation(), rt.LossyScale());
+  // On a phone's screen the interface stops at the safe area: a panel parked just outside the
+  // canvas must not show under the notch or in a corner.
+  const Rect area = root.LayoutArea();
+  const Vec2 screen = ScreenSize();
+  if (area.x > 0.f || area.y > 0.f || area.width < screen.x || area.height < screen.y) {
+    p.clip = area;
+  }
   if (&root == &canvas) {
     Visit(canvas.Object(), p, &canvas, ppu, true, true, nodes_);
     return;
@@ -197,6 +204,19 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     node.matrix = p.matrix;
     node.hitMatrix = p.hitMatrix;
     node.local = rect->GetRect();
+    if (rect->extendIntoInsets && !isLayerRoot && layer != nullptr &&
+        object.Parent() == &layer->Object() && layer->IsRoot() && p.clip) {
+      // Grown by the insets in canvas units, and drawn without the safe area's clip.
+      const Rect area = layer->LayoutArea();
+      const Vec2 screen = ScreenSize();
+      const float scale = pixelsPerUnit > 0.f ? pixelsPerUnit : 1.f;
+      const float left = area.x / scale, bottom = area.y / scale;
+      const float right = (screen.x - area.x - area.width) / scale;
+      const float top = (screen.y - area.y - area.height) / scale;
+      node.local = {node.local.x - left, node.local.y - bottom, node.local.width + left + right,
+                    node.local.height + bottom + top};
+      p.clip.reset();
+    }
     node.clip = p.clip;
     node.tint = p.tint;
     node.pixelsPerUnit = layer != nullptr ? pixelsPerUnit : p.matrix.AxisScale().y;

@@ -125,10 +125,15 @@ void IndividualCrowd::FixedUpdate() {
   animator->SetFloat(speedParameter_, agent->Velocity().Length());
 }
 
+IndividualCrowd::Headcount IndividualCrowd::CountedIn() const {
+  return {&InLevelController::crowdsNumber, &InLevelController::currentCivilianCount,
+          &InLevelController::DeductCivilianNumber, 12};
+}
+
 TimedSequence IndividualCrowd::WaitForDeath() {
   if (InLevelController* controller = inLevelController.Get()) {
     controller->killedNumber += 1;
-    controller->DeductCivilianNumber(true);
+    (controller->*CountedIn().deduct)(true);
   }
   co_await Wait(0.4f);
   DeathEffects();
@@ -147,11 +152,12 @@ void IndividualCrowd::DeathEffects() {
 }
 
 void IndividualCrowd::RandomRemove() {
-  const int draw = Random::Int(0, 11);
+  const Headcount count = CountedIn();
+  const int draw = Random::Int(0, count.leaveOneIn - 1);
   InLevelController* controller = inLevelController.Get();
   if (draw != 0 || controller == nullptr) return;
-  if (controller->crowdsNumber < controller->currentCivilianCount) {
-    controller->DeductCivilianNumber(false);
+  if (controller->*count.wanted < controller->*count.walking) {
+    (controller->*count.deduct)(false);
     GetRuntime().Destroy(Object());
   }
 }

@@ -51,12 +51,25 @@ class IndividualCrowd : public Component {
   virtual void HPController(int hurtValue, int timeToDestroy);
   virtual void HPAddingController(int healValue, int timeToDestroy);
   virtual void PerFrameStep();
+  // Counts the death in the kind's head count, then, after a moment, the death effects.
   virtual TimedSequence WaitForDeath();
+  // Now and then a member of a kind with more walkers than the level wants walks off the map.
   virtual void RandomRemove();
 
   TimedSequence WaitForHPBarDeactive(int timeToDestroy);
 
  protected:
+  // Where a kind is counted in the level controller: how many of it the level wants, how many
+  // walk now, the counter that goes down when one dies or leaves, and how rarely a surplus
+  // member leaves (one draw in `leaveOneIn` at each random-removal check).
+  struct Headcount {
+    std::int32_t InLevelController::*wanted;
+    std::int32_t InLevelController::*walking;
+    void (InLevelController::*deduct)(bool death);
+    int leaveOneIn;
+  };
+  // A civilian's; each counted kind gives its own.
+  [[nodiscard]] virtual Headcount CountedIn() const;
   // Full hit points of this kind (the heal cap).
   [[nodiscard]] virtual std::int32_t FullHP() const { return crowdData.normalCrowdFullHP; }
   // The path agent, the shared death sound and the level controller, as every kind takes them.

@@ -1,5 +1,6 @@
 #include "crowds/IndividualSpeechBubbleController.h"
 
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -7,9 +8,6 @@
 #include "render/LineRenderer.h"
 
 namespace {
-// Bubbles lie on this layer; only other bubbles make one give way.
-constexpr int kBubbleLayer = 10;
-
 Vec2 Flat(Vec3 v) {
   return {v.x, v.y};
 }
@@ -58,7 +56,8 @@ void IndividualSpeechBubbleController::FixedUpdate() {
 }
 
 void IndividualSpeechBubbleController::OnTriggerEnter2D(Collider2D& other) {
-  if (other.Object().Layer() != kBubbleLayer) return;
+  // Only other bubbles make one give way.
+  if (other.Object().Layer() != LevelLayers::kBubbles) return;
   auto* bubble = other.Object().GetInParent<IndividualSpeechBubbleController>();
   if (bubble == nullptr || bubble == this) return;
   if (layerPriority < bubble->layerPriority) {
@@ -71,7 +70,7 @@ void IndividualSpeechBubbleController::OnDestroy() {
   SceneObject* member = target.Get();
   InLevelController* controller = inLevelController.Get();
   if (member == nullptr || controller == nullptr) return;
-  const auto entry = controller->currentSpeechBubbles.find(member);
+  const auto entry = controller->currentSpeechBubbles.find(member->InstanceId());
   // A replaced bubble leaves the entry of its successor alone.
   if (entry != controller->currentSpeechBubbles.end() && entry->second.Get() == this) {
     controller->RemoveSpeechBubble(member);

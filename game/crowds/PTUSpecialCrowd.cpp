@@ -1,19 +1,17 @@
 #include "crowds/PTUSpecialCrowd.h"
 
 #include "audio/SoundPlayer.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
 #include "physics/Collider2D.h"
-#include "physics/LayerMask.h"
 #include "physics/PhysicsWorld2D.h"
 #include "structures/BombExploding.h"
 #include "structures/BombType.h"
 
 namespace {
-// Planted bombs carry their circle collider on this layer, and only there are they searched for.
-constexpr int kBombLayer = 16;
 constexpr float kSearchRadius = 1.5f;
 // Searches in a row that must find the claimed bomb before the fourth one destroys it.
 constexpr std::int32_t kFindsBeforeDefused = 3;
@@ -32,8 +30,10 @@ void PTUSpecialCrowd::DetectBomb() {
   Collider2D* found = nullptr;
   if (draw < crowdData.ptuDetectIndex || isBombFirstFound) {
     const Vec2 at = GetTransform().Position();
-    found = GetRuntime().GetOrAddSystem<PhysicsWorld2D>().OverlapCircle(
-        at, kSearchRadius, LayerMask::Of({kBombLayer}));
+    // Planted bombs carry their circle collider on their own layer, and only there are they
+    // searched for.
+    found = GetRuntime().GetOrAddSystem<PhysicsWorld2D>().OverlapCircle(at, kSearchRadius,
+                                                                        LevelLayers::kBombsMask);
   }
   if (found == nullptr) {
     firstFoundFrame = 0;
@@ -79,21 +79,7 @@ void PTUSpecialCrowd::HPAddingController(int healValue, int timeToDestroy) {
   IndividualCrowd::HPAddingController(healValue, timeToDestroy);
 }
 
-TimedSequence PTUSpecialCrowd::WaitForDeath() {
-  if (InLevelController* controller = inLevelController.Get()) {
-    controller->killedNumber += 1;
-    controller->DeductPTUNumber(true);
-  }
-  co_await Wait(0.4f);
-  DeathEffects();
-}
-
-void PTUSpecialCrowd::RandomRemove() {
-  const int draw = Random::Int(0, 5);
-  InLevelController* controller = inLevelController.Get();
-  if (draw != 0 || controller == nullptr) return;
-  if (controller->equippedNumber < controller->currentPTUCount) {
-    controller->DeductPTUNumber(false);
-    GetRuntime().Destroy(Object());
-  }
+IndividualCrowd::Headcount PTUSpecialCrowd::CountedIn() const {
+  return {&InLevelController::equippedNumber, &InLevelController::currentPTUCount,
+          &InLevelController::DeductPTUNumber, 6};
 }

@@ -18,11 +18,10 @@ class PTUSpecialCrowd : public IndividualCrowd {
   void SetUp() override;
   void HPController(int hurtValue, int timeToDestroy) override;
   void HPAddingController(int healValue, int timeToDestroy) override;
-  TimedSequence WaitForDeath() override;
-  void RandomRemove() override;
 
   void DetectBomb();
 
  protected:
+  [[nodiscard]] Headcount CountedIn() const override;
   [[nodiscard]] std::int32_t FullHP() const override { return crowdData.ptuFullHP; }
 };

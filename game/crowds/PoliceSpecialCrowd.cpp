@@ -1,6 +1,5 @@
 #include "crowds/PoliceSpecialCrowd.h"
 
-#include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -47,21 +46,7 @@ void PoliceSpecialCrowd::EndSearchLight() {
   if (SceneObject* light = searchLight.Get()) light->SetActive(false);
 }
 
-TimedSequence PoliceSpecialCrowd::WaitForDeath() {
-  if (InLevelController* controller = inLevelController.Get()) {
-    controller->killedNumber += 1;
-    controller->DeductPoliceNumber(true);
-  }
-  co_await Wait(0.4f);
-  DeathEffects();
-}
-
-void PoliceSpecialCrowd::RandomRemove() {
-  const int draw = Random::Int(0, 5);
-  InLevelController* controller = inLevelController.Get();
-  if (draw != 0 || controller == nullptr) return;
-  if (controller->policeNumber < controller->currentPoliceCount) {
-    controller->DeductPoliceNumber(false);
-    GetRuntime().Destroy(Object());
-  }
+IndividualCrowd::Headcount PoliceSpecialCrowd::CountedIn() const {
+  return {&InLevelController::policeNumber, &InLevelController::currentPoliceCount,
+          &InLevelController::DeductPoliceNumber, 6};
 }

@@ -16,13 +16,12 @@ class PoliceSpecialCrowd : public IndividualCrowd {
   void SetUp() override;
   void HPController(int hurtValue, int timeToDestroy) override;
   void HPAddingController(int healValue, int timeToDestroy) override;
-  TimedSequence WaitForDeath() override;
-  void RandomRemove() override;
 
   void TurnOnSearchLight();
   void OnTurnOnSearchLight();
   void EndSearchLight();
 
  protected:
+  [[nodiscard]] Headcount CountedIn() const override;
   [[nodiscard]] std::int32_t FullHP() const override { return crowdData.policeFullHP; }
 };

@@ -56,33 +56,45 @@ constexpr std::array<Sheet::FloatField, 27> kBombFields{{
     {"Bomb6DetectBonus", &Sheet::Bomb6DetectBonus},
 }};
 
+// The per-index fields, by index: row N is the field whose name carries the digit N.
+constexpr std::array<float Sheet::*, 10> kDeployTimes{
+    &Sheet::Bomb0DeployTime, &Sheet::Bomb1DeployTime, &Sheet::Bomb2DeployTime,
+    &Sheet::Bomb3DeployTime, &Sheet::Bomb4DeployTime, &Sheet::Bomb5DeployTime,
+    &Sheet::Bomb6DeployTime, &Sheet::Bomb7DeployTime, &Sheet::Bomb8DeployTime,
+    &Sheet::Bomb9DeployTime,
+};
+constexpr std::array<float Sheet::*, 7> kDetectBonuses{
+    &Sheet::Bomb0DetectBonus, &Sheet::Bomb1DetectBonus, &Sheet::Bomb2DetectBonus,
+    &Sheet::Bomb3DetectBonus, &Sheet::Bomb4DetectBonus, &Sheet::Bomb5DetectBonus,
+    &Sheet::Bomb6DetectBonus,
+};
+constexpr std::array<const BombData*, 8> kRecords{
+    &Sheet::kBomb0Data, &Sheet::kBomb1Data, &Sheet::kBomb2Data, &Sheet::kBomb3Data,
+    &Sheet::kBomb4Data, &Sheet::kBomb5Data, &Sheet::kBomb6Data, &Sheet::kTool7Data,
+};
+
+// Row `index` of a per-index table; null outside it.
+template <typename Row, std::size_t N>
+const Row* RowOf(const std::array<Row, N>& table, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return nullptr;
+  return &table[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
 
 float EntityManagerSheet::GetDeployTimeFromIndex(std::int32_t index) const {
-  switch (index) {
-    case 0:
-      return Bomb0DeployTime;
-    case 1:
-      return Bomb1DeployTime;
-    case 2:
-      return Bomb2DeployTime;
-    case 3:
-      return Bomb3DeployTime;
-    case 4:
-      return Bomb4DeployTime;
-    case 5:
-      return Bomb5DeployTime;
-    case 6:
-      return Bomb6DeployTime;
-    case 7:
-      return Bomb7DeployTime;
-    case 8:
-      return Bomb8DeployTime;
-    case 9:
-      return Bomb9DeployTime;
-    default:
-      return 0.f;
-  }
+  const auto* field = RowOf(kDeployTimes, index);
+  return field != nullptr ? this->**field : 0.f;
+}
+
+float EntityManagerSheet::GetDetectBonusFromIndex(std::int32_t index) const {
+  const auto* field = RowOf(kDetectBonuses, index);
+  return field != nullptr ? this->**field : 1.f;
+}
+
+const BombData* EntityManagerSheet::GetBombDataFromIndex(std::int32_t index) const {
+  const auto* record = RowOf(kRecords, index);
+  return record != nullptr ? *record : nullptr;
 }
 
 std::optional<std::int32_t> EntityManagerSheet::GetBuildingValue(std::string_view fieldName) const {

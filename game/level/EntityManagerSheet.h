@@ -95,6 +95,10 @@ struct EntityManagerSheet {
 
   // Planting time of a bomb or tool index; 0 outside 0-9.
   [[nodiscard]] float GetDeployTimeFromIndex(std::int32_t index) const;
+  // How noticeable planting bomb `index` is; 1 for the tools and any other index.
+  [[nodiscard]] float GetDetectBonusFromIndex(std::int32_t index) const;
+  // The explosion record of bomb `index` (0-6), or the healing tool's (7); none for any other.
+  [[nodiscard]] const BombData* GetBombDataFromIndex(std::int32_t index) const;
 
   // One of the thirty building integers by its field name ("Shop", "ShopDetect", "ShopHP");
   // no value for any other name.

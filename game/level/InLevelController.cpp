@@ -152,7 +152,8 @@ SceneObject* InLevelController::HPBarInstantiator() {
 void InLevelController::SpeechBubbleInstantiator(SceneObject* target, int message) {
   if (target == nullptr || !speechBubbleTemplate) return;
 
-  if (auto old = currentSpeechBubbles.find(target); old != currentSpeechBubbles.end()) {
+  if (auto old = currentSpeechBubbles.find(target->InstanceId());
+      old != currentSpeechBubbles.end()) {
     IndividualSpeechBubbleController* bubble = old->second.Get();
     currentSpeechBubbles.erase(old);
     if (bubble != nullptr) GetRuntime().Destroy(bubble->Object());
@@ -162,14 +163,14 @@ void InLevelController::SpeechBubbleInstantiator(SceneObject* target, int messag
       speechBubbleTemplate, target->GetTransform().Position(), 0.f, speechBubbleParent.Get());
   auto* bubble = created.Get<IndividualSpeechBubbleController>();
   if (bubble == nullptr) return;
-  currentSpeechBubbles[target] = bubble->HandleAs<IndividualSpeechBubbleController>();
+  currentSpeechBubbles[target->InstanceId()] = bubble->HandleAs<IndividualSpeechBubbleController>();
   bubble->Controlling(target, message);
   // Later bubbles get lower values, so they are the ones that step aside.
   bubble->layerPriority = -static_cast<std::int32_t>(currentSpeechBubbles.size());
 }
 
 void InLevelController::RemoveSpeechBubble(SceneObject* target) {
-  currentSpeechBubbles.erase(target);
+  if (target != nullptr) currentSpeechBubbles.erase(target->InstanceId());
 }
 
 void InLevelController::DeductCivilianNumber(bool death) {

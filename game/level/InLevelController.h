@@ -105,7 +105,9 @@ class InLevelController : public Component {
   Template hpBarTemplate;
   Ref<SceneObject> speechBubbleParent;
   Template speechBubbleTemplate;
-  std::map<const SceneObject*, Ref<IndividualSpeechBubbleController>> currentSpeechBubbles;
+  // By the member's instance id, which no later object takes again: a slot's address does get
+  // reused, and a person born where a dead one was must not find that one's bubble.
+  std::map<int, Ref<IndividualSpeechBubbleController>> currentSpeechBubbles;
   LevelDataSheet levelData;
   EntityManagerSheet entityData;
   std::vector<Sprite> bombImages;

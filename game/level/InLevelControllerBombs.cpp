@@ -1,6 +1,7 @@
 #include <string>
 
 #include "audio/SoundPlayer.h"
+#include "common/BombIndex.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
 #include "physics/Collider2D.h"
@@ -46,7 +47,7 @@ void InLevelController::BombsChoosing() {
   SpyPlayer* spy = spyObject != nullptr ? spyObject->Get<SpyPlayer>() : nullptr;
   if (spy == nullptr) return;
   // The button is switched before the flag changes, so it still sees the previous choice.
-  if (bombIndex >= 7) {
+  if (BombIndex::IsTool(bombIndex)) {
     spy->TogglePlantButton(true);
     isToolsSelected = true;
   } else {
@@ -81,15 +82,15 @@ void InLevelController::Bomb5Clicked() {
 void InLevelController::Bomb6Clicked() {
   ChooseIndex(6);
 }
-// The three potion buttons: 7 healing, 8 time, 9 earthquake (see ToolActivation).
+// The three potion buttons (see ToolActivation).
 void InLevelController::Tool0Clicked() {
-  ChooseIndex(7);
+  ChooseIndex(BombIndex::kHealingTool);
 }
 void InLevelController::Tool1Clicked() {
-  ChooseIndex(8);
+  ChooseIndex(BombIndex::kTimeTool);
 }
 void InLevelController::Tool2Clicked() {
-  ChooseIndex(9);
+  ChooseIndex(BombIndex::kEarthquakeTool);
 }
 
 bool InLevelController::BuyBombs() {
@@ -114,32 +115,7 @@ TimedSequence InLevelController::PlantBomb(Ref<ParticleEffect> smokeParticle,
   OnPlantBombSuccessful.Raise(t);
   if (ParticleEffect* smoke = smokeParticle.Get()) smoke->Play();
 
-  float detectBonus = 1.f;
-  switch (i) {
-    case 0:
-      detectBonus = entityData.Bomb0DetectBonus;
-      break;
-    case 1:
-      detectBonus = entityData.Bomb1DetectBonus;
-      break;
-    case 2:
-      detectBonus = entityData.Bomb2DetectBonus;
-      break;
-    case 3:
-      detectBonus = entityData.Bomb3DetectBonus;
-      break;
-    case 4:
-      detectBonus = entityData.Bomb4DetectBonus;
-      break;
-    case 5:
-      detectBonus = entityData.Bomb5DetectBonus;
-      break;
-    case 6:
-      detectBonus = entityData.Bomb6DetectBonus;
-      break;
-    default:
-      break;
-  }
+  const float detectBonus = entityData.GetDetectBonusFromIndex(i);
   if (Collider2D* building = target.Get()) DriveAway(&building->Object(), 2, detectBonus);
 
   co_await Wait(t);

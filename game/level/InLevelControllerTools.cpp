@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/BombIndex.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "crowds/IndividualCrowd.h"
@@ -22,9 +23,9 @@ void ResetCamera(SceneObject& camera) {
 
 }  // namespace
 
-// The three potion buttons are 7, 8 and 9, and each spends its own potion: the count element is
-// the index minus 7 (0 healing, 1 time, 2 earthquake), so no potion is bought in the shop for
-// nothing and none is reachable only by a button that plants a bomb instead.
+// Each of the three potion buttons spends its own potion: the count element is the potion's slot
+// (0 healing, 1 time, 2 earthquake), so no potion is bought in the shop for nothing and none is
+// reachable only by a button that plants a bomb instead.
 TimedSequence InLevelController::ToolActivation() {
   // Runs on the spy; the controller is checked again after the wait.
   const Ref<InLevelController> self = HandleAs<InLevelController>();
@@ -37,7 +38,7 @@ TimedSequence InLevelController::ToolActivation() {
   }
   const float t = entityData.GetDeployTimeFromIndex(i);
 
-  const int e = i - 7;
+  const int e = BombIndex::ToolSlot(i);
   if (!counts || e < 0 || static_cast<std::size_t>(e) >= counts->size()) co_return;
   std::int32_t& count = (*counts)[static_cast<std::size_t>(e)];
   if (count <= 0) co_return;
@@ -54,9 +55,9 @@ TimedSequence InLevelController::ToolActivation() {
   if (!self.Alive()) co_return;
 
   OnPlantBombSuccessful.Raise(t);
-  if (i == 7) {
+  if (i == BombIndex::kHealingTool) {
     StartSequence(Healing());
-  } else if (i == 8) {
+  } else if (i == BombIndex::kTimeTool) {
     countDownNum += 200;
   } else {
     Earthquake();

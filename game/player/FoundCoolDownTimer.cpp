@@ -4,7 +4,7 @@
 #include "core/SceneObject.h"
 #include "player/RayTest.h"
 
-void FoundCoolDownTimer::Start(Runtime& runtime, float seconds) {
+void FoundCoolDownTimer::StartCoolDown(Runtime& runtime, float seconds) {
   SceneObject& holder = runtime.CreateObject("FoundCoolDownTimer");
   runtime.DontDestroyOnLoad(holder);
   holder.Add<FoundCoolDownTimer>().Schedule(&FoundCoolDownTimer::FoundCoolDown, seconds);

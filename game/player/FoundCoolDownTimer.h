@@ -11,7 +11,7 @@ class Runtime;
 class FoundCoolDownTimer : public Component {
  public:
   // Starts the clock of a sighting made now.
-  static void Start(Runtime& runtime, float seconds);
+  static void StartCoolDown(Runtime& runtime, float seconds);
 
  private:
   void FoundCoolDown();

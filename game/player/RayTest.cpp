@@ -40,7 +40,7 @@ void RayTest::TestRay() {
   Schedule(&RayTest::FoundCoolDown, kCoolDownSeconds);
   // Scheduled right after the watcher's own call, so both end the pause in the same moment; the
   // timer's call still comes when this watcher or its level is gone.
-  FoundCoolDownTimer::Start(GetRuntime(), kCoolDownSeconds);
+  FoundCoolDownTimer::StartCoolDown(GetRuntime(), kCoolDownSeconds);
 }
 
 void RayTest::FoundCoolDown() {

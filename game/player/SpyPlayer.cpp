@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/BombIndex.h"
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -14,8 +16,7 @@
 #include "ui/InGameUIManager.h"
 
 namespace {
-constexpr int kStructureLayerMask = 256;  // layer 8
-constexpr float kWalkSpeed = 3.f;         // world units per second at full tilt
+constexpr float kWalkSpeed = 3.f;  // world units per second at full tilt
 }  // namespace
 
 void SpyPlayer::Awake() {
@@ -58,7 +59,7 @@ void SpyPlayer::Update() {
   const Vec2 position = GetTransform().Position();
   auto& world = GetRuntime().GetOrAddSystem<PhysicsWorld2D>();
   const std::vector<Collider2D*> found =
-      world.OverlapCircleAll(position, maxDistanceToPlaceBomb, LayerMask(kStructureLayerMask));
+      world.OverlapCircleAll(position, maxDistanceToPlaceBomb, LevelLayers::kBuildingsMask);
   Collider2D* nearest = nullptr;
   if (!found.empty()) {
     nearest = found.front();
@@ -90,10 +91,10 @@ void SpyPlayer::OnPlantBomb() {
   InLevelController* controller = inLevelController.Get();
   if (controller == nullptr) return;
   const bool paid = controller->BuyBombs();
-  // Bombs 0-6 are planted on a building; 7, 8 and 9 are the three potions, each used on the
-  // spot (see InLevelController::ToolActivation).
+  // A bomb is planted on a building; a potion is used on the spot (see
+  // InLevelController::ToolActivation).
   Collider2D* structure = nearbyStructure();
-  if (paid && controller->bombIndex <= 6 && structure != nullptr) {
+  if (paid && BombIndex::IsBomb(controller->bombIndex) && structure != nullptr) {
     const std::string path = "Scene/Objectives/" + structure->Object().Name() + "/SmokeParticle";
     SceneObject* smoke = GetRuntime().Find(path);
     ParticleEffect* particle = smoke != nullptr ? smoke->Get<ParticleEffect>() : nullptr;
@@ -101,5 +102,5 @@ void SpyPlayer::OnPlantBomb() {
         particle != nullptr ? particle->HandleAs<ParticleEffect>() : Ref<ParticleEffect>{},
         structure->HandleAs<Collider2D>()));
   }
-  if (controller->bombIndex >= 7) StartSequence(controller->ToolActivation());
+  if (BombIndex::IsTool(controller->bombIndex)) StartSequence(controller->ToolActivation());
 }

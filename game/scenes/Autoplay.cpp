@@ -1,5 +1,6 @@
 #include "scenes/Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -8,6 +9,8 @@
 #include "core/SceneObject.h"
 #include "level/DataError.h"
 #include "level/InLevelController.h"
+#include "level/SaveFileError.h"
+#include "level/SaveSystem.h"
 #include "scenes/AutoplayBot.h"
 #include "scenes/LevelFile.h"
 #include "scenes/SceneListFile.h"
@@ -64,14 +67,25 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
     return result;
   }
   if (options.adjust) options.adjust(level);
+  int timePotions = 0;
+  try {
+    if (options.potions) SaveLoadSystem::SaveSystem::SaveTools(*options.potions);
+    if (auto owned = SaveLoadSystem::SaveSystem::LoadTool(); owned && owned->size() > 1) {
+      timePotions = std::max(0, (*owned)[1]);
+    }
+  } catch (const SaveFileError& e) {
+    result.error = e.what();
+    return result;
+  }
 
   Random::ClearScript();
   Random::Seed(options.seed);
   OutcomeListener outcome;
   Runtime runtime;
   LevelSceneHooks hooks;
-  hooks.addInput = [seed = options.seed](Runtime& rt, const LevelFile&) {
-    rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
+  hooks.addInput = [seed = options.seed, idle = options.idle](Runtime& rt, const LevelFile&) {
+    if (!idle) rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
+    rt.CreateObject("LevelCounts").Add<LevelCounts>();
   };
   hooks.adjust = options.adjust;
   RegisterScenes(runtime, list, hooks);
@@ -80,7 +94,8 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
 
   const double frame = 1.0 / std::max(1, options.frameRate);
   const double limit =
-      options.maxSeconds.value_or(static_cast<double>(level.levelData.countdownTime) + 30.0);
+      options.maxSeconds.value_or(static_cast<double>(level.levelData.countdownTime) + 30.0 +
+                                  20.0 * static_cast<double>(timePotions));
   const double start = runtime.GameTimeExact();
   while (!outcome.Decided() && runtime.GameTimeExact() - start < limit) {
     runtime.Step(frame);
@@ -95,6 +110,9 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   }
   if (SceneObject* botObject = runtime.Find("AutoplayBot")) {
     if (auto* bot = botObject->Get<AutoplayBot>()) result.bombsPlanted = bot->BombsPlanted();
+  }
+  if (SceneObject* countsObject = runtime.Find("LevelCounts")) {
+    if (auto* counts = countsObject->Get<LevelCounts>()) result.counts = counts->Tally();
   }
   result.finished = outcome.Decided();
   result.won = outcome.Won();
@@ -113,6 +131,10 @@ std::string ResultLine(const AutoplayResult& result) {
          " killed=" + std::to_string(result.killed) + " money=" + std::to_string(result.money);
 }
 
+std::string CountsLine(const AutoplayResult& result) {
+  return result.counts.Line();
+}
+
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   const AutoplayResult result = PlayAutoplay(options);
   if (!result.error.empty() && !result.finished && result.seconds == 0.0) {
@@ -120,6 +142,6 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     return 1;
   }
   if (!result.finished) err << "cindervale: " << result.error << "\n";
-  out << ResultLine(result) << "\n";
+  out << ResultLine(result) << "\n" << CountsLine(result) << "\n";
   return 0;
 }

@@ -5,6 +5,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "scenes/LevelCounts.h"
 
 struct LevelFile;
 
@@ -23,6 +26,11 @@ struct AutoplayOptions {
   // A change to the level as read from its file (tests: a short countdown, a strict kill limit,
   // a crowded street).
   std::function<void(LevelFile&)> adjust;
+  // Potions (healing, time, earthquake) to put in the data folder before the run, as if the
+  // player had bought them in the shop; without a value the folder keeps what it holds.
+  std::optional<std::vector<std::int32_t>> potions;
+  // Nobody plays: the level runs with its controls untouched (it should be lost).
+  bool idle = false;
 };
 
 struct AutoplayResult {
@@ -33,6 +41,7 @@ struct AutoplayResult {
   int killed = 0;
   int money = 0;
   int bombsPlanted = 0;
+  LevelTally counts;  // what happened, for the `counts:` line
   std::string error;  // why the level could not be played; empty when it was
 };
 
@@ -43,6 +52,9 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options);
 // "result: WIN level=3 time=41.25 killed=2 money=350"
 std::string ResultLine(const AutoplayResult& result);
 
-// Plays and prints the result line to `out` (or the error to `err`). Returns the exit status:
-// 0 when the level was played to its end, 1 when it could not be played.
+// "counts: planted=4 found=1 defused=0 fled=6 ..."
+std::string CountsLine(const AutoplayResult& result);
+
+// Plays and prints the result line and the counts line to `out` (or the error to `err`). Returns
+// the exit status: 0 when the level was played to its end, 1 when it could not be played.
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/BombIndex.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "level/SaveFileError.h"
+#include "level/SaveSystem.h"
 #include "nav/NavigationSystem.h"
 #include "physics/Collider2D.h"
+#include "physics/PhysicsWorld2D.h"
 #include "player/SpyPlayer.h"
 #include "scenes/KeyboardPlayInput.h"
 #include "scenes/PlayerControls.h"
@@ -22,24 +26,30 @@ constexpr double kStuckSeconds = 4.0;
 constexpr double kAfterBlastSeconds = 1.0;
 // Frames the bot waits for the plant button to come back on after choosing a bomb.
 constexpr int kPlantButtonFrames = 5;
+// Bombs reach people this far; this many people around a building make it crowded, and there
+// each point of a bomb's harm to people weighs like this much money.
+constexpr float kBlastReach = 3.f;
+constexpr int kCrowded = 3;
+constexpr int kHarmPrice = 8;
+constexpr int kDirtyBomb = 5;  // the bomb whose cloud poisons the whole city
+// Seconds between two potions, and how near a blast healing is worth it.
+constexpr double kPotionPause = 12.0;
+constexpr float kHealingNear = 4.f;
+constexpr double kHealingAfterBlast = 1.5;
+// Seconds left on the countdown when the time potion is drunk.
+constexpr float kTimeShort = 25.f;
+
+// The potions the player owns: healing, time, earthquake; none when the file cannot be read.
+std::vector<std::int32_t> OwnedPotions() {
+  try {
+    if (auto owned = SaveLoadSystem::SaveSystem::LoadTool()) return *owned;
+  } catch (const SaveFileError&) {
+  }
+  return {};
+}
 
 const BombData& DataOf(const EntityManagerSheet& sheet, int index) {
-  switch (index) {
-    case 0:
-      return sheet.Bomb0Data();
-    case 1:
-      return sheet.Bomb1Data();
-    case 2:
-      return sheet.Bomb2Data();
-    case 3:
-      return sheet.Bomb3Data();
-    case 4:
-      return sheet.Bomb4Data();
-    case 5:
-      return sheet.Bomb5Data();
-    default:
-      return sheet.Bomb6Data();
-  }
+  return *sheet.GetBombDataFromIndex(index);
 }
 
 // Seconds from launch to the blast of bomb `index`: the fuse its sequence reads, at least the
@@ -140,25 +150,51 @@ BuildingHealth* AutoplayBot::ChooseTarget(Vec2 from) {
   return best != nullptr ? best : fallback;
 }
 
+int AutoplayBot::PeopleAround(const BuildingHealth& building) const {
+  const InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return 0;
+  auto* world = GetRuntime().GetSystem<PhysicsWorld2D>();
+  if (world == nullptr) return 0;
+  return static_cast<int>(world
+                              ->OverlapCircleAll(building.GetTransform().Position(), kBlastReach,
+                                                 controller->crowdsMask)
+                              .size());
+}
+
 int AutoplayBot::ChooseBomb(const BuildingHealth& building) const {
   const InLevelController* controller = controller_.Get();
   if (controller == nullptr) return -1;
   const int needed = building.hpNow - PendingDamage(building);
+  // Around a crowded building the blast's harm to people weighs as much as the price: the kill
+  // limit loses a level as surely as the clock.
+  const bool crowded = PeopleAround(building) >= kCrowded;
+  auto cost = [&](int i) {
+    const int price = InLevelController::PriceOf(i);
+    return crowded ? price + kHarmPrice * DataOf(controller->entityData, i).damageToCrowd() : price;
+  };
   int finisher = -1;  // the cheapest bomb that brings the building down on its own
   int strongest = -1;
-  for (int i = 0; i <= 6; ++i) {
+  for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
+    if (i == kDirtyBomb) continue;  // its cloud hurts everyone in the city
     const int price = InLevelController::PriceOf(i);
     if (price > controller->money) continue;
     const int damage = DataOf(controller->entityData, i).damageToBuilding();
     if (damage >= needed &&
-        (finisher < 0 || price < InLevelController::PriceOf(finisher) ||
-         (price == InLevelController::PriceOf(finisher) &&
+        (finisher < 0 || cost(i) < cost(finisher) ||
+         (cost(i) == cost(finisher) &&
           damage > DataOf(controller->entityData, finisher).damageToBuilding()))) {
       finisher = i;
     }
     if (strongest < 0 || damage > DataOf(controller->entityData, strongest).damageToBuilding()) {
       strongest = i;
     }
+  }
+  // The dirty bomb only where nothing else can pay its way: a strong building and little money.
+  const bool dirtyAffordable = InLevelController::PriceOf(kDirtyBomb) <= controller->money;
+  if (dirtyAffordable && finisher < 0 &&
+      DataOf(controller->entityData, kDirtyBomb).damageToBuilding() >
+          (strongest >= 0 ? DataOf(controller->entityData, strongest).damageToBuilding() : 0) * 2) {
+    return kDirtyBomb;
   }
   return finisher >= 0 ? finisher : strongest;
 }
@@ -187,6 +223,15 @@ void AutoplayBot::Update() {
   if (spy == nullptr || controller == nullptr) return;
   Runtime& rt = GetRuntime();
   const double now = rt.GameTimeExact();
+  for (const Pending& p : pending_) {
+    // The blast itself comes a second before the bot counts on it.
+    if (const BuildingHealth* b = p.building.Get(); b != nullptr &&
+                                                    now >= p.until - kAfterBlastSeconds &&
+                                                    lastBlastTime_ < p.until - kAfterBlastSeconds) {
+      lastBlastAt_ = b->GetTransform().Position();
+      lastBlastTime_ = p.until - kAfterBlastSeconds;
+    }
+  }
   std::erase_if(pending_,
                 [now](const Pending& p) { return !p.building.Alive() || now >= p.until; });
 
@@ -198,6 +243,10 @@ void AutoplayBot::Update() {
   }
 
   switch (state_) {
+    case State::Potion:
+      StepPotion(now);
+      break;
+
     case State::Planting:
       // The interface locks the joystick while a bomb is planted; the bot keeps still as well.
       if (now >= lockedUntil_) state_ = State::Walking;
@@ -229,6 +278,10 @@ void AutoplayBot::Update() {
     }
 
     case State::Walking: {
+      if (const int potion = ChoosePotion(now); potion >= 0) {
+        BeginPotion(potion);
+        break;
+      }
       // A building in reach that still needs a bomb: plant there.
       Collider2D* nearby = SpyPlayer::nearbyStructure();
       BuildingHealth* reachable =
@@ -267,4 +320,74 @@ void AutoplayBot::Update() {
     }
   }
   spy->OnJoystickMove(dir);
+}
+
+int AutoplayBot::StandingBuildings() const {
+  const InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return 0;
+  int standing = 0;
+  for (const Ref<SceneObject>& entry : controller->attractiveObjective) {
+    const SceneObject* o = entry.Get();
+    const BuildingHealth* b = o != nullptr ? o->Get<BuildingHealth>() : nullptr;
+    if (b != nullptr && !b->isDead) ++standing;
+  }
+  return standing;
+}
+
+int AutoplayBot::ChoosePotion(double now) {
+  const InLevelController* controller = controller_.Get();
+  const SpyPlayer* spy = spy_.Get();
+  if (controller == nullptr || spy == nullptr || now < nextPotionTime_) return -1;
+  const std::vector<std::int32_t> owned = OwnedPotions();
+  auto has = [&owned](int potion) {
+    const auto i = static_cast<std::size_t>(BombIndex::ToolSlot(potion));
+    return i < owned.size() && owned[i] > 0;
+  };
+  const int standing = StandingBuildings();
+  if (standing == 0) return -1;
+  const float secondsLeft = static_cast<float>(controller->countDownNum) / 10.f;
+  const float allSeconds = static_cast<float>(controller->levelData.countdownTime);
+  if (has(BombIndex::kTimeTool) && secondsLeft < kTimeShort) return BombIndex::kTimeTool;
+  // The earthquake shakes every building at once: worth it while several stand late in the
+  // level, but it hurts half the people in the city, and those already hurt die: only where the
+  // kill limit leaves room for a good share of the crowd.
+  const auto people = static_cast<int>(controller->crowds.size());
+  const int room = controller->levelData.killRestriction - controller->killedNumber;
+  if (has(BombIndex::kEarthquakeTool) && standing >= 3 && secondsLeft < allSeconds * 0.6f &&
+      people < room * 4) {
+    return BombIndex::kEarthquakeTool;
+  }
+  if (has(BombIndex::kHealingTool) && now - lastBlastTime_ < kHealingAfterBlast &&
+      Vec2::Distance(spy->GetTransform().Position(), lastBlastAt_) < kHealingNear) {
+    return BombIndex::kHealingTool;
+  }
+  return -1;
+}
+
+void AutoplayBot::BeginPotion(int potion) {
+  InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return;
+  KeyboardPlayInput::Choose(*controller, potion);
+  potion_ = potion;
+  potionFrames_ = 0;
+  state_ = State::Potion;
+}
+
+void AutoplayBot::StepPotion(double now) {
+  // The potion's button makes the plant button usable wherever the spy stands; pressing it
+  // drinks the potion. Then back to the bombs.
+  if (plantUsable_) {
+    if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+    nextPotionTime_ = now + kPotionPause;
+    if (InLevelController* controller = controller_.Get()) {
+      lockedUntil_ = now + controller->entityData.GetDeployTimeFromIndex(potion_);
+    }
+    state_ = State::Planting;
+    potion_ = -1;
+    return;
+  }
+  if (++potionFrames_ > kPlantButtonFrames) {
+    nextPotionTime_ = now + kPotionPause;
+    state_ = State::Walking;
+  }
 }

@@ -38,7 +38,7 @@ class AutoplayBot : public Component {
   [[nodiscard]] int BombsPlanted() const { return planted_; }
 
  private:
-  enum class State { Walking, Chosen, Planting };
+  enum class State { Walking, Chosen, Planting, Potion };
   struct Pending {
     Ref<BuildingHealth> building;
     int damage;
@@ -51,10 +51,20 @@ class AutoplayBot : public Component {
   [[nodiscard]] int PendingDamage(const BuildingHealth& building) const;
   [[nodiscard]] bool Doomed(const BuildingHealth& building) const;
   [[nodiscard]] BuildingHealth* ChooseTarget(Vec2 from);
+  // People within a blast's reach of `building`.
+  [[nodiscard]] int PeopleAround(const BuildingHealth& building) const;
   // The bomb index to plant on `building` with the money there is; -1 when none.
   [[nodiscard]] int ChooseBomb(const BuildingHealth& building) const;
   [[nodiscard]] Vec2 SteerTowards(Vec2 from, const BuildingHealth& building);
   [[nodiscard]] std::uint32_t NextRandom();
+  // The potion worth drinking now (a tool index of BombIndex), -1 for none: time when the
+  // countdown runs short, the earthquake when many buildings still stand late in the level,
+  // healing right after a blast near the spy. Only potions the player owns.
+  [[nodiscard]] int ChoosePotion(double now);
+  // Starts drinking `potion`: chooses its button; the plant button then uses it.
+  void BeginPotion(int potion);
+  void StepPotion(double now);
+  [[nodiscard]] int StandingBuildings() const;
 
   Ref<SpyPlayer> spy_;
   Ref<InLevelController> controller_;
@@ -76,4 +86,10 @@ class AutoplayBot : public Component {
   double lastProgressTime_ = 0.0;
   float bestDistance_ = 0.f;
   int planted_ = 0;
+  int potion_ = -1;
+  int potionFrames_ = 0;
+  double nextPotionTime_ = 0.0;
+  // The last blast the bot's own bombs made: where and when (healing follows it).
+  Vec2 lastBlastAt_{};
+  double lastBlastTime_ = -100.0;
 };

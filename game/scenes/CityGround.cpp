@@ -4,20 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "common/DrawOrder.h"
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "physics/BoxCollider2D.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/LevelFile.h"
-#include "scenes/LevelLayers.h"
 
 namespace {
-
-namespace Order {
-constexpr int kAsphalt = -100;
-constexpr int kPieces = -95;
-constexpr int kProps = 5;
-}  // namespace Order
 
 // About the width of a street and a block: a phone's view holds a dozen or so tiles.
 constexpr float kTileSide = 6.f;
@@ -41,7 +36,7 @@ void LayAsphalt(Runtime& rt, SceneObject& ground, const LevelFile& level) {
       o.GetTransform().SetPosition({tile.x * (static_cast<float>(column) + 0.5f),
                                     tile.y * (static_cast<float>(row) + 0.5f)});
       // A sliver of overlap hides the seams that rounding to pixels would open.
-      Picture(o, level.ground, tile + Vec2{0.02f, 0.02f}, Order::kAsphalt);
+      Picture(o, level.ground, tile + Vec2{0.02f, 0.02f}, DrawOrder::kAsphalt);
     }
   }
 }
@@ -71,7 +66,7 @@ void CityGround::Build(Runtime& rt, SceneObject& scene, const LevelFile& level) 
     SceneObject& o = rt.CreateObject("Piece", &ground);
     o.GetTransform().SetPosition(d.position);
     o.GetTransform().SetRotation(d.rotation);
-    Picture(o, d.sprite, d.size, Order::kPieces);
+    Picture(o, d.sprite, d.size, DrawOrder::kGroundPieces);
   }
 
   SceneObject& obstacles = rt.CreateObject("Obstacles", &scene);
@@ -83,7 +78,7 @@ void CityGround::Build(Runtime& rt, SceneObject& scene, const LevelFile& level) 
     o.GetTransform().SetPosition(ob.position);
     o.Add<BoxCollider2D>(ob.size).SetStatic(true);
     const Sprite look = LookOf(ob);
-    auto& s = Picture(o, look, ob.size, Order::kProps);
+    auto& s = Picture(o, look, ob.size, DrawOrder::kProps);
     // The long pictures (fences, vans, cars, benches) are drawn lying along x; a footprint taller
     // than wide turns them. The others are drawn as they are.
     if (ob.size.y > ob.size.x && IsLong(look)) {

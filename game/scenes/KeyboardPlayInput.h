@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BombIndex.h"
 #include "core/Component.h"
 #include "core/Ref.h"
 
@@ -19,7 +20,7 @@ class KeyboardPlayInput : public Component {
   void Update() override;
 
   // The panel's buttons in the order the choice key visits them.
-  static constexpr int kChoiceCount = 10;
+  static constexpr int kChoiceCount = BombIndex::kChoiceCount;
   // Presses the button of choice `choice` (0-6 bombs, 7-9 potions) on `controller`, then the
   // panel button that closes the panel, which tells the spy whether a potion is chosen.
   static void Choose(InLevelController& controller, int choice);

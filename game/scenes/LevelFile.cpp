@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "assets/Assets.h"
+#include "common/LevelLayers.h"
 #include "level/DataError.h"
 #include "level/DataSheetLoader.h"
 
@@ -282,7 +283,8 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       r.OnlyKeys(o, {"layer", "position", "size", "look"}, place);
       LevelObstacle obstacle;
       const json& layer = r.Require(o, "layer", place);
-      if (!layer.is_number_integer() || (layer.get<int>() != 17 && layer.get<int>() != 19)) {
+      if (!layer.is_number_integer() || (layer.get<int>() != LevelLayers::kWalls &&
+                                         layer.get<int>() != LevelLayers::kTreesAndVans)) {
         r.Fail(place + ".layer", "expected 17 (walls) or 19 (trees and vans), " + Found(layer));
       }
       obstacle.layer = layer.get<int>();

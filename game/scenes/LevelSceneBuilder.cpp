@@ -4,6 +4,8 @@
 #include <string>
 
 #include "audio/SoundPlayer.h"
+#include "common/DrawOrder.h"
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
@@ -20,9 +22,9 @@
 #include "render/Camera.h"
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/BuildingObject.h"
 #include "scenes/CameraBounds.h"
 #include "scenes/CityGround.h"
-#include "scenes/LevelLayers.h"
 #include "scenes/LevelTemplates.h"
 #include "scenes/StreetConfinement.h"
 #include "structures/BuildingHealth.h"
@@ -36,19 +38,6 @@
 #include "ui/WorldCanvas.h"
 
 namespace {
-
-// Drawing order of the city, back to front (people, bombs and effects draw above, see
-// LevelTemplates).
-namespace Order {
-constexpr int kWatchArea = -90;
-constexpr int kProps = 5;
-constexpr int kBuilding = 10;
-constexpr int kLight = 11;
-constexpr int kSpy = 25;
-constexpr int kSmoke = 45;
-constexpr int kBuildingBar = 52;
-constexpr int kScreenEffect = 90;
-}  // namespace Order
 
 constexpr float kCameraDepth = -10.f;
 // The view is 9 units tall: on a phone held sideways two rows of blocks and four or five
@@ -85,75 +74,10 @@ SceneObject& BuildCamera(Runtime& rt, const LevelFile& level) {
   for (const char* name : {"ToxicSmoke", "HealingSmoke"}) {
     SceneObject& cloud = rt.CreateObject(name, &cameraObject);
     Picture(cloud, Sprite(std::string(name) == "ToxicSmoke" ? "effects/toxic" : "effects/healing"),
-            screen, Order::kScreenEffect);
+            screen, DrawOrder::kScreenEffect);
     cloud.SetActive(false);
   }
   return rig;
-}
-
-SceneObject& BuildBuilding(Runtime& rt, SceneObject& objectives, const LevelBuilding& b,
-                           const LevelTemplates& templates) {
-  SceneObject& o = rt.CreateObject(b.name, &objectives);
-  o.SetTag(b.kind);
-  o.SetLayer(LevelLayers::kBuildings);
-  o.GetTransform().SetPosition(b.position);
-  auto& area = o.Add<BoxCollider2D>(b.size);
-  area.SetTrigger(true);
-  area.SetStatic(true);
-  Picture(o, BuildingSprite(b.kind), b.size, Order::kBuilding);
-
-  // The hit-point bar over the roof. The building shrinks it to nothing and back to its resting
-  // scale (0.4, 0.2) each time it hides it, so its pieces are drawn at five times that size.
-  SceneObject& bar = rt.CreateObject("HPbar", &o);
-  bar.GetTransform().SetLocalPosition({0.f, b.size.y * 0.5f + 0.3f});
-  bar.GetTransform().SetLocalScale({0.4f, 0.2f});
-  Picture(bar, Sprite("ui/hpbar_back"), {5.f, 1.2f}, Order::kBuildingBar);
-  SceneObject& filler = rt.CreateObject("HPbarFiller", &bar);
-  filler.GetTransform().SetLocalPosition({-2.4f, 0.f});
-  auto& fill = Picture(filler, Sprite("ui/hpbar_fill"), {4.8f, 0.8f}, Order::kBuildingBar + 1);
-  fill.pivot = {0.f, 0.5f};  // empties towards its left end
-  // The "850/1200" label rides above the bar, drawn in the world; its own scale undoes the
-  // bar's resting squash so the digits keep their shape.
-  SceneObject& text = rt.CreateObject("HPtext", &bar);
-  text.GetTransform().SetLocalPosition({0.f, 3.2f});
-  text.GetTransform().SetLocalScale({1.25f, 2.5f});
-  text.Add<WorldCanvas>().sortingOrder = Order::kBuildingBar + 2;
-  text.Add<UIRect>().SetSize({320.f, 70.f});
-  auto& label = text.Add<TextLabel>();
-  label.fontSize = 44.f;
-  label.SetText(std::to_string(b.hp) + "/" + std::to_string(b.hp));
-
-  SceneObject& light = rt.CreateObject("Light", &o);
-  auto& glow = Picture(light, Sprite("buildings/light"), b.size * 0.8f, Order::kLight);
-  glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.2f};  // a hint of lit windows, not a floodlight
-
-  SceneObject& icon = rt.CreateObject("MinimapIcon", &o);
-  icon.SetLayer(LevelLayers::kMinimap);
-  Picture(icon, Sprite("icons/minimap"), b.size, Order::kBuilding).color = MinimapColour(b.kind);
-
-  SceneObject& smokeObject = rt.CreateObject("SmokeParticle", &o);
-  auto& smoke = smokeObject.Add<ParticleEffect>();
-  smoke.sprite = "particles/smoke";
-  smoke.loop = true;
-  smoke.playOnAwake = false;
-  smoke.rateOverTime = 14.f;
-  smoke.shapeRadius = std::min(b.size.x, b.size.y) / 3.f;
-  smoke.startLifetime = {1.f, 1.6f};
-  smoke.startSpeed = {0.3f, 0.9f};
-  smoke.startSize = {0.4f, 0.9f};
-  smoke.endSizeFactor = 1.8f;
-  smoke.startColor = Color::FromBytes(235, 235, 240, 230);
-  smoke.sortingOrder = Order::kSmoke;
-
-  auto& health = o.Add<BuildingHealth>();
-  health.hp = b.hp;
-  health.destroySound = "sounds/building_crash";
-  health.bombImage = templates.bombIcon;
-  health.crowdEnterExitAnim = templates.enterExitAnimation;
-  if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
-  if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();
-  return o;
 }
 
 void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
@@ -168,7 +92,7 @@ void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
     auto& area = o.Add<BoxCollider2D>(p.size);
     area.SetTrigger(true);
     area.SetStatic(true);
-    Picture(o, Sprite("props/plantation"), p.size, Order::kSpy + 1);
+    Picture(o, Sprite("props/plantation"), p.size, DrawOrder::kSpy + 1);
     auto& fade = o.Add<PlantationFade>();
     fade.normalSprite = "props/plantation";
     fade.fadedSprite = "props/plantation_faded";
@@ -183,9 +107,9 @@ void BuildCity(Runtime& rt, SceneObject& scene, const LevelFile& level) {
     auto& area = o.Add<CircleCollider2D>(w.radius);
     area.SetTrigger(true);
     area.SetStatic(true);
-    Picture(o, Sprite("props/watch_area"), {w.radius * 2.f, w.radius * 2.f}, Order::kWatchArea);
+    Picture(o, Sprite("props/watch_area"), {w.radius * 2.f, w.radius * 2.f}, DrawOrder::kWatchArea);
     SceneObject& post = rt.CreateObject("Post", &o);
-    Picture(post, Sprite("props/watchpost"), {0.7f, 0.7f}, Order::kProps);
+    Picture(post, Sprite("props/watchpost"), {0.7f, 0.7f}, DrawOrder::kProps);
     o.Add<RayTest>();
   }
 }
@@ -198,12 +122,12 @@ SceneObject& BuildSpy(Runtime& rt, const LevelFile& level) {
   // The picture first: the spy turns and animates its first child.
   SceneObject& picture = rt.CreateObject("Picture", &spy);
   picture.SetLayer(LevelLayers::kSpy);
-  Picture(picture, Sprite("people/spy"), {0.6f, 0.6f}, Order::kSpy);
+  Picture(picture, Sprite("people/spy"), {0.6f, 0.6f}, DrawOrder::kSpy);
   picture.Add<Animator>(AnimationController::WalkCycle(
       {Sprite("people/spy")}, {Sprite("people/spy_step"), Sprite("people/spy")}, 6.f));
   SceneObject& icon = rt.CreateObject("MinimapIcon", &spy);
   icon.SetLayer(LevelLayers::kMinimap);
-  Picture(icon, Sprite("icons/minimap_spy"), {1.2f, 1.2f}, Order::kSpy);
+  Picture(icon, Sprite("icons/minimap_spy"), {1.2f, 1.2f}, DrawOrder::kSpy);
   spy.Add<StreetConfinement>();
   spy.Add<SpyPlayer>();
   return spy;
@@ -256,7 +180,7 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   SceneObject& objectives = rt.CreateObject("Objectives", &scene);
   std::vector<std::uint32_t> buildingIds;
   for (const LevelBuilding& b : level.buildings) {
-    SceneObject& building = BuildBuilding(rt, objectives, b, templates);
+    SceneObject& building = BuildBuilding(rt, &objectives, b, templates);
     controller.attractiveObjective.push_back(building.Handle());
     buildingIds.push_back(static_cast<std::uint32_t>(building.InstanceId()));
   }

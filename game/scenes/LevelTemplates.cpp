@@ -6,6 +6,8 @@
 #include <random>
 
 #include "audio/SoundPlayer.h"
+#include "common/DrawOrder.h"
+#include "common/LevelLayers.h"
 #include "core/SceneObject.h"
 #include "crowds/IndividualCrowd.h"
 #include "crowds/IndividualSpeechBubbleController.h"
@@ -21,21 +23,11 @@
 #include "render/ParticleEffect.h"
 #include "render/RenderTexture.h"
 #include "render/SpriteRenderer.h"
-#include "scenes/LevelLayers.h"
 #include "structures/BombExploding.h"
 #include "structures/BombImageDestroyer.h"
 #include "structures/CrowdEnterExitAnimation.h"
 
 namespace {
-
-// Drawing order of the world, back to front.
-namespace Order {
-constexpr int kCrowd = 20;
-constexpr int kBomb = 30;
-constexpr int kEffect = 40;
-constexpr int kBar = 50;
-constexpr int kBubble = 60;
-}  // namespace Order
 
 constexpr Vec2 kPersonSize{0.7f, 0.7f};
 constexpr float kPersonRadius = 0.2f;  // above the walkable area's clearance: people touch doors
@@ -69,7 +61,7 @@ SceneObject& Look(Runtime& rt, SceneObject& parent, const std::string& name,
   look.SetLayer(LevelLayers::kCrowds);
   auto& sprite = look.Add<SpriteRenderer>(Sprite(picture));
   sprite.size = kPersonSize;
-  sprite.sortingOrder = Order::kCrowd;
+  sprite.sortingOrder = DrawOrder::kCrowd;
   look.Add<Animator>(walk);
   return look;
 }
@@ -86,7 +78,7 @@ SceneObject& DeathEffect(Runtime& rt, SceneObject& parent) {
   particles.startSpeed = {0.4f, 1.2f};
   particles.startSize = {0.2f, 0.35f};
   particles.startColor = Color::FromBytes(220, 220, 230);
-  particles.sortingOrder = Order::kEffect;
+  particles.sortingOrder = DrawOrder::kEffect;
   effect.SetActive(false);
   return effect;
 }
@@ -144,7 +136,7 @@ Template PoliceTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks)
     beam.size = {1.6f, 0.8f};
     beam.pivot = {0.f, 0.5f};
     beam.blend = BlendMode::Additive;
-    beam.sortingOrder = Order::kCrowd - 1;
+    beam.sortingOrder = DrawOrder::kCrowd - 1;
     FinishPerson<PoliceSpecialCrowd>(rt, root, data);
     return root;
   };
@@ -178,7 +170,7 @@ Template TargetTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks,
     auto& ring = mark.Add<SpriteRenderer>(Sprite("props/watch_area"));
     ring.size = {0.8f, 0.8f};
     ring.color = Color::FromBytes(255, 80, 80, 200);
-    ring.sortingOrder = Order::kCrowd - 1;
+    ring.sortingOrder = DrawOrder::kCrowd - 1;
     auto& crowd = FinishPerson<TargetCrowd>(rt, root, data);
     crowd.targetCamera = cameraObject.Handle();
     return root;
@@ -201,7 +193,7 @@ Template BurstEffect(std::string name, Sprite sprite, int count, Color colour, F
     particles.gravity = gravity;
     particles.drag = 1.5f;
     particles.endSizeFactor = 1.6f;
-    particles.sortingOrder = Order::kEffect;
+    particles.sortingOrder = DrawOrder::kEffect;
     return root;
   };
 }
@@ -217,7 +209,7 @@ Template RangeFlashTemplate() {
     particles.startSpeed = 0.f;
     particles.startColor = Color::FromBytes(255, 90, 60, 110);
     particles.endSizeFactor = 1.15f;
-    particles.sortingOrder = Order::kEffect - 1;
+    particles.sortingOrder = DrawOrder::kEffect - 1;
     return root;
   };
 }
@@ -235,7 +227,7 @@ Template BombTemplate(int index, BombType type, const EntityManagerSheet& sheet,
     collider.SetStatic(true);
     auto& sprite = root.Add<SpriteRenderer>(Sprite("bombs/bomb" + std::to_string(index)));
     sprite.size = {0.75f, 0.75f};
-    sprite.sortingOrder = Order::kBomb;
+    sprite.sortingOrder = DrawOrder::kBomb;
     SceneObject& audio = rt.CreateObject("AudioEffect", &root);
     auto& player = audio.Add<SoundPlayer>();
     auto& bomb = root.Add<BombExploding>();
@@ -265,11 +257,11 @@ Template HPBarTemplate() {
     root.GetTransform().SetLocalScale({6.25f, 6.25f});
     auto& back = root.Add<SpriteRenderer>(Sprite("ui/hpbar_back"));
     back.size = {0.088f, 0.02f};
-    back.sortingOrder = Order::kBar;
+    back.sortingOrder = DrawOrder::kBar;
     SceneObject& fill = rt.CreateObject("Fill", &root);
     auto& bar = fill.Add<SpriteRenderer>(Sprite("ui/hpbar_fill"));
     bar.size = {0.08f, 0.013f};
-    bar.sortingOrder = Order::kBar + 1;
+    bar.sortingOrder = DrawOrder::kBar + 1;
     return root;
   };
 }
@@ -282,14 +274,14 @@ Template SpeechBubbleTemplate() {
     area.SetTrigger(true);
     auto& bubble = root.Add<SpriteRenderer>(Sprite("bubbles/bubble"));
     bubble.size = {0.7f, 0.58f};
-    bubble.sortingOrder = Order::kBubble;
+    bubble.sortingOrder = DrawOrder::kBubble;
     SceneObject& arrowObject = rt.CreateObject("Arrow", &root);
     auto& arrow = arrowObject.Add<LineRenderer>();
     arrow.useWorldSpace = false;
     arrow.points = {{0.f, -0.25f}, {-0.55f, -0.75f}};
     arrow.width = 0.05f;
     arrow.color = Color::FromBytes(43, 34, 51);
-    arrow.sortingOrder = Order::kBubble - 1;
+    arrow.sortingOrder = DrawOrder::kBubble - 1;
 
     auto& controller = root.Add<IndividualSpeechBubbleController>();
     controller.arrow = arrow.HandleAs<LineRenderer>();
@@ -297,7 +289,7 @@ Template SpeechBubbleTemplate() {
       SceneObject& o = rt.CreateObject(name, &root);
       auto& s = o.Add<SpriteRenderer>(Sprite(sprite));
       s.size = {0.4f, 0.4f};
-      s.sortingOrder = Order::kBubble + 1;
+      s.sortingOrder = DrawOrder::kBubble + 1;
       o.GetTransform().SetLocalPosition({0.f, 0.03f});
       o.SetActive(false);
       return o.Handle();
@@ -317,7 +309,7 @@ Template BombIconTemplate() {
     SceneObject& root = rt.CreateObject("BombIcon");
     auto& sprite = root.Add<SpriteRenderer>();
     sprite.size = {0.45f, 0.45f};
-    sprite.sortingOrder = Order::kBar;
+    sprite.sortingOrder = DrawOrder::kBar;
     root.Add<BombImageDestroyer>();
     return root;
   };
@@ -329,7 +321,7 @@ Template EnterExitTemplate() {
     auto& sprite = root.Add<SpriteRenderer>();
     // The animation scales the copy to (2, 2): the same size as the person it copies.
     sprite.size = kPersonSize * 0.5f;
-    sprite.sortingOrder = Order::kCrowd;
+    sprite.sortingOrder = DrawOrder::kCrowd;
     root.Add<CrowdEnterExitAnimation>();
     return root;
   };
@@ -341,20 +333,6 @@ Sprite BuildingSprite(const std::string& kind) {
   std::string lower;
   for (char c : kind) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return Sprite("buildings/" + lower);
-}
-
-Color MinimapColour(const std::string& kind) {
-  if (kind == "Supermarket") return Color::FromBytes(242, 154, 59);
-  if (kind == "Shop") return Color::FromBytes(239, 111, 108);
-  if (kind == "PoliceStation") return Color::FromBytes(61, 111, 209);
-  if (kind == "Bookshop") return Color::FromBytes(168, 116, 79);
-  if (kind == "Park") return Color::FromBytes(124, 207, 99);
-  if (kind == "Hospital") return Color::FromBytes(230, 57, 70);
-  if (kind == "HighBuilding") return Color::FromBytes(142, 154, 175);
-  if (kind == "SignalTower") return Color::FromBytes(255, 107, 107);
-  if (kind == "Library") return Color::FromBytes(142, 108, 201);
-  if (kind == "Factory") return Color::FromBytes(179, 106, 78);
-  return Color::White();
 }
 
 LevelTemplates LevelTemplates::Make(const CrowdDataSheet& crowdData,

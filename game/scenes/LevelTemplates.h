@@ -36,5 +36,3 @@ struct LevelTemplates {
 
 // The picture of a building kind ("Shop" is "buildings/shop").
 Sprite BuildingSprite(const std::string& kind);
-// The colour a building kind's mark has on the minimap.
-Color MinimapColour(const std::string& kind);

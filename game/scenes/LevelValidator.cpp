@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
 
+#include "assets/Assets.h"
 #include "level/DataError.h"
 #include "nav/NavigationField.h"
 #include "nav/WalkableArea.h"
@@ -106,6 +108,31 @@ void CheckBuilding(const LevelBuilding& b, const WalkableArea& area, const Navig
   }
 }
 
+// The level's name and mission in every language the game speaks: "levels.<file>.name" and
+// "levels.<file>.mission" in assets/strings/<language>.json.
+std::vector<std::string> MissingTexts(const std::string& levelFile) {
+  std::vector<std::string> faults;
+  // "levels/level3.json" is "level3".
+  const std::size_t slash = levelFile.find_last_of('/');
+  std::string stem = levelFile.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find_last_of('.'));
+  for (const char* language : {"en", "zh"}) {
+    const std::string table = std::string("strings/") + language + ".json";
+    const std::optional<std::string> text = Assets::Get().ReadText(table);
+    nlohmann::json strings;
+    if (text) strings = nlohmann::json::parse(*text, nullptr, false);
+    for (const char* part : {"name", "mission"}) {
+      const std::string key = "levels." + stem + "." + part;
+      const auto it = strings.is_object() ? strings.find(key) : strings.end();
+      if (!strings.is_object() || it == strings.end() || !it->is_string() ||
+          it->get<std::string>().empty()) {
+        faults.push_back("no \"" + key + "\" in " + table);
+      }
+    }
+  }
+  return faults;
+}
+
 }  // namespace
 
 std::vector<std::string> LevelValidator::Check(const LevelFile& level) {
@@ -157,7 +184,9 @@ int LevelValidator::ValidateAll(std::ostream& out) {
     const std::string head = entry.levelFile + " (build index " + std::to_string(index) + ")";
     try {
       const LevelFile level = LevelFile::Load(entry.levelFile);
-      const std::vector<std::string> faults = Check(level);
+      std::vector<std::string> faults = Check(level);
+      for (std::string& missing : MissingTexts(entry.levelFile))
+        faults.push_back(std::move(missing));
       if (faults.empty()) {
         out << "ok   " << head << ": " << level.name << ", " << level.buildings.size()
             << " buildings\n";

@@ -32,7 +32,8 @@ inline constexpr float kSpyOffset = 0.35f;    // the spy beside a side: clearanc
 // when the level is sound.
 std::vector<std::string> Check(const LevelFile& level);
 
-// Checks every level of the scene list: writes one line per level ("ok" or its faults) to `out`.
+// Checks every level of the scene list, and that each has its name and mission text in English
+// and Chinese (assets/strings): writes one line per level ("ok" or its faults) to `out`.
 // Returns 0 when every level passes, 1 otherwise (a file that cannot be read is a failure too).
 int ValidateAll(std::ostream& out);
 

@@ -2,10 +2,11 @@
 
 #include "core/Log.h"
 #include "core/Runtime.h"
+#include "frontend/FrontEndScenes.h"
 #include "level/DataError.h"
-#include "scenes/FrontEndPlaceholders.h"
 #include "scenes/KeyboardPlayInput.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelPreload.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/SceneListFile.h"
 #include "ui/Gallery.h"
@@ -32,18 +33,23 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
     SceneDefinition scene;
     scene.name = entry.name;
     if (i == 0) {
-      scene.build = BuildMainMenuPlaceholder;
+      scene.build = BuildMainMenuScene;
     } else if (i == 1) {
-      scene.build = BuildStoryPlaceholder;
+      scene.build = BuildStoryScene;
     } else if (i == 2) {
-      scene.build = BuildLoadingPlaceholder;
+      scene.build = BuildLoadingScene;
     } else {
-      const std::string file = entry.levelFile;
-      scene.build = [file, hooks](Runtime& rt) {
+      // Loaded through the loading scene, the file is read and checked in the background.
+      auto preload = std::make_shared<LevelPreload>(entry.levelFile);
+      scene.prepare = [preload] {
+        preload->Begin(Runtime::HasCurrent() && Runtime::Current().GetVirtualClock() != nullptr);
+        return std::function<float()>([preload] { return preload->Advance(); });
+      };
+      scene.build = [preload, hooks](Runtime& rt) {
         // The whole file is read and checked before the first object is made.
         LevelFile level;
         try {
-          level = LevelFile::Load(file);
+          level = preload->Take();
           if (hooks.adjust) hooks.adjust(level);
         } catch (const DataError& e) {
           Log::Error(e.what());

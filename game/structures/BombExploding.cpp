@@ -1,11 +1,13 @@
 #include "structures/BombExploding.h"
 
+#include <array>
 #include <cctype>
 #include <limits>
 #include <string_view>
 #include <vector>
 
 #include "audio/SoundPlayer.h"
+#include "common/BombIndex.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "crowds/IndividualCrowd.h"
@@ -59,6 +61,12 @@ std::optional<std::int16_t> ParseInt16(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
+// The fuse sequence of each bomb type, by type.
+constexpr std::array<TimedSequence (BombExploding::*)(), BombIndex::kBombCount> kFuses{
+    &BombExploding::Bomb0, &BombExploding::Bomb1, &BombExploding::Bomb2, &BombExploding::Bomb3,
+    &BombExploding::Bomb4, &BombExploding::Bomb5, &BombExploding::Bomb6,
+};
+
 }  // namespace
 
 void BombExploding::Awake() {
@@ -83,36 +91,12 @@ void BombExploding::Launch(SceneObject* target) {
     if (const auto index = IndexFromName()) OnThrowBombImage.Raise(*index, target);
   }
 
+  // The type is the bomb index of its fuse sequence and of its explosion record.
+  const auto type = static_cast<std::int32_t>(bombType);
   float flashSize = 0.f;
-  switch (bombType) {
-    case BombType::Bomb0:
-      StartSequence(Bomb0());
-      flashSize = entityManager.Bomb0Data().range();
-      break;
-    case BombType::Bomb1:
-      StartSequence(Bomb1());
-      flashSize = entityManager.Bomb1Data().range();
-      break;
-    case BombType::Bomb2:
-      StartSequence(Bomb2());
-      flashSize = entityManager.Bomb2Data().range();
-      break;
-    case BombType::Bomb3:
-      StartSequence(Bomb3());
-      flashSize = entityManager.Bomb3Data().range();
-      break;
-    case BombType::Bomb4:
-      StartSequence(Bomb4());
-      flashSize = entityManager.Bomb4Data().range();
-      break;
-    case BombType::Bomb5:
-      StartSequence(Bomb5());
-      flashSize = entityManager.Bomb5Data().range();
-      break;
-    case BombType::Bomb6:
-      StartSequence(Bomb6());
-      flashSize = entityManager.Bomb6Data().range();
-      break;
+  if (type >= 0 && static_cast<std::size_t>(type) < kFuses.size()) {
+    StartSequence((this->*kFuses[static_cast<std::size_t>(type)])());
+    flashSize = entityManager.GetBombDataFromIndex(type)->range();
   }
 
   if (bombRadiusVisualiser) {

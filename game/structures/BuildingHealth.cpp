@@ -68,7 +68,9 @@ void BuildingHealth::Update() {
   crowdsInsidePruner_.Prune(currentCrowdsInside);
   ReArrangeBombImages();
   if (TextLabel* label = hpValueDisplayer.Get()) {
-    std::string text = std::to_string(hpNow) + "/" + std::to_string(hp);
+    // Never below zero, not even in the frame of an overkill before the death check clamps it,
+    // nor when a ruin is shaken again.
+    std::string text = std::to_string(std::max(0, hpNow)) + "/" + std::to_string(hp);
     if (label->Text() != text) label->SetText(std::move(text));
   }
   if (hpNow <= 0 && !isDead && !deadonce) {

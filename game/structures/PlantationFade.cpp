@@ -1,12 +1,13 @@
 #include "structures/PlantationFade.h"
 
+#include "common/LevelLayers.h"
 #include "core/SceneObject.h"
 #include "physics/Collider2D.h"
 #include "render/SpriteRenderer.h"
 
 namespace {
-// What stands in the plantation and makes it see-through.
-constexpr int kFadingLayer = 11;
+// What stands in the plantation and makes it see-through: the spy.
+constexpr int kFadingLayer = LevelLayers::kSpy;
 }  // namespace
 
 void PlantationFade::Awake() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -37,12 +38,89 @@ TEST_F(AutoplayTest, BotWinsTheFirstLevel) {
   EXPECT_LT(result.money, level.levelData.defaultMoney) << "the bombs were paid for";
 }
 
-// Every shipped level can be won by the bot with the time and money it gives.
-TEST_F(AutoplayTest, BotWinsEveryShippedLevel) {
-  for (int buildIndex : {4, 5}) {
-    const AutoplayResult result = PlayAutoplay(Level(buildIndex, 7));
-    EXPECT_TRUE(result.won) << ResultLine(result) << " " << result.error;
+// A representative part of the campaign (scripts/campaign.sh plays all of it): the first
+// levels, the first with the bomb squad, the tight kill limit and the short countdown. The bot
+// wins each with three seeds; nobody at the controls loses.
+TEST_F(AutoplayTest, BotWinsAndAnIdlePlayerLoses) {
+  for (int buildIndex : {3, 4, 7, 11, 12}) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      AutoplayOptions options = Level(buildIndex, seed);
+      options.potions = std::vector<std::int32_t>{2, 1, 1};
+      const AutoplayResult result = PlayAutoplay(options);
+      EXPECT_TRUE(result.won) << "seed " << seed << ": " << ResultLine(result) << " "
+                              << result.error;
+    }
+    AutoplayOptions idle = Level(buildIndex);
+    idle.idle = true;
+    const AutoplayResult result = PlayAutoplay(idle);
+    EXPECT_TRUE(result.finished) << ResultLine(result);
+    EXPECT_FALSE(result.won) << "nobody played " << buildIndex << ": " << ResultLine(result);
   }
+}
+
+// The rules all fire in real games: over a few levels and seeds, every count of the counts line
+// is above zero somewhere, and each bomb a squad member defused was taken away before it went off.
+TEST_F(AutoplayTest, EveryRuleFiresAndDefusedBombsNeverExplode) {
+  LevelTally sum;
+  for (int buildIndex : {10, 13}) {
+    for (std::uint64_t seed : {1u, 3u}) {
+      AutoplayOptions options = Level(buildIndex, seed);
+      options.potions = std::vector<std::int32_t>{2, 1, 1};
+      const AutoplayResult r = PlayAutoplay(options);
+      ASSERT_TRUE(r.finished) << ResultLine(r) << " " << r.error;
+      const LevelTally& c = r.counts;
+      EXPECT_EQ(c.removedUnexploded, c.defused)
+          << "level " << buildIndex << " seed " << seed << ": " << c.Line();
+      EXPECT_LE(c.exploded + c.removedUnexploded, c.planted) << c.Line();
+      for (auto [total, part] : {std::pair{&sum.planted, c.planted},
+                                 {&sum.found, c.found},
+                                 {&sum.defused, c.defused},
+                                 {&sum.fled, c.fled},
+                                 {&sum.exclaimed, c.exclaimed},
+                                 {&sum.onlookers, c.onlookers},
+                                 {&sum.police, c.police},
+                                 {&sum.ptu, c.ptu},
+                                 {&sum.hospital, c.hospital},
+                                 {&sum.driveaway, c.driveaway},
+                                 {&sum.detected, c.detected},
+                                 {&sum.tools, c.tools},
+                                 {&sum.exploded, c.exploded}}) {
+        *total += part;
+      }
+    }
+  }
+  for (auto [name, value] : {std::pair{"planted", sum.planted},
+                             {"found", sum.found},
+                             {"defused", sum.defused},
+                             {"fled", sum.fled},
+                             {"exclaimed", sum.exclaimed},
+                             {"onlookers", sum.onlookers},
+                             {"police", sum.police},
+                             {"ptu", sum.ptu},
+                             {"hospital", sum.hospital},
+                             {"driveaway", sum.driveaway},
+                             {"detected", sum.detected},
+                             {"tools", sum.tools},
+                             {"exploded", sum.exploded}}) {
+    EXPECT_GT(value, 0) << name << " never happened: " << sum.Line();
+  }
+  EXPECT_GE(sum.exclaimed, sum.fled) << "everyone who fled showed it";
+}
+
+TEST_F(AutoplayTest, CountsLineFollowsTheResultLine) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunAutoplay(Level(3), out, err), 0) << err.str();
+  std::istringstream lines(out.str());
+  std::string result, counts;
+  std::getline(lines, result);
+  std::getline(lines, counts);
+  EXPECT_EQ(result.rfind("result: ", 0), 0u) << out.str();
+  // The exact form, every field in its place.
+  const std::regex form(
+      "counts: planted=[0-9]+ found=[0-9]+ defused=[0-9]+ fled=[0-9]+ exclaimed=[0-9]+ "
+      "onlookers=[0-9]+ police=[0-9]+ ptu=[0-9]+ hospital=[0-9]+ driveaway=[0-9]+ "
+      "detected=[0-9]+ tools=[0-9]+");
+  EXPECT_TRUE(std::regex_match(counts, form)) << counts;
 }
 
 TEST_F(AutoplayTest, ShortCountdownIsLostWhenTheTimeRunsOut) {

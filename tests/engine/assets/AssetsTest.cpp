@@ -74,6 +74,34 @@ TEST_F(AssetsTest, ImagesKnowTheirOwnSizeAndAreCachedPerDrawnSize) {
   EXPECT_TRUE(LogCapture::Errors().empty());
 }
 
+TEST_F(AssetsTest, ExactSizesAreRasterisedOnceAndLetGoWhenNoOneUsesThem) {
+  assets_.Write("art/wide.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                "<rect width=\"200\" height=\"50\" fill=\"#00ff00\"/></svg>");
+  assets_.Square("flat", "#ff0000", 8);
+  std::shared_ptr<Texture> exact = Assets::Get().GetTextureAtSize("wide", 90, 70);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_EQ(exact->Width(), 90);
+  EXPECT_EQ(exact->Height(), 70);
+  EXPECT_EQ(Assets::Get().GetTextureAtSize("wide", 90, 70), exact);
+  // Beyond the largest exact raster: the stepped one, as GetTexture gives it.
+  EXPECT_EQ(Assets::Get().GetTextureAtSize("wide", 5000, 40),
+            Assets::Get().GetTexture("wide", 5000));
+  EXPECT_EQ(Assets::Get().GetTextureAtSize("missing", 10, 10)->Width(), Assets::kPlaceholderSize);
+
+  const std::weak_ptr<Texture> unused = exact;
+  exact.reset();
+  const std::shared_ptr<Texture> held = Assets::Get().GetTextureAtSize("flat", 30, 30);
+  const std::shared_ptr<Texture> inUse = Assets::Get().GetTextureAtSize("wide", 20, 20);
+  for (int frame = 0; frame < 600; ++frame) {
+    Assets::Get().EndFrame();
+    (void)Assets::Get().GetTextureAtSize("wide", 20, 20);  // asked for every frame
+  }
+  EXPECT_TRUE(unused.expired());
+  EXPECT_EQ(Assets::Get().GetTextureAtSize("flat", 30, 30), held);
+  EXPECT_EQ(Assets::Get().GetTextureAtSize("wide", 20, 20), inUse);
+}
+
 TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {
   assets_.Write("levels/level1.json", "{\"countdownTime\": 120}");
   EXPECT_EQ(Assets::Get().ReadText("levels/level1.json"), "{\"countdownTime\": 120}");
@@ -85,7 +113,11 @@ TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {
 
 TEST(AssetsRoot, TheEnvironmentNamesTheFolderAndTheSourceTreeIsTheFallback) {
   TempAssets other;
+  // Only a folder with the scene list counts as a folder of assets.
   ::setenv(Assets::kEnvironmentVariable, other.Root().c_str(), 1);
+  Assets::Get().SetRoot("");
+  EXPECT_EQ(Assets::Get().Root(), CINDERVALE_SOURCE_ASSETS);
+  other.Write("scenes.json", "{}");
   Assets::Get().SetRoot("");
   EXPECT_EQ(Assets::Get().Root(), other.Root());
   ::unsetenv(Assets::kEnvironmentVariable);

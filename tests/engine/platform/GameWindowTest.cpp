@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Runtime.h"
 #include "platform/GameWindow.h"
 #include "platform/PausableClock.h"
@@ -191,6 +193,37 @@ TEST_F(GameWindowTest, LeavingAndComingBackAreReportedOnceAndLetGoOfHeldInput) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_TRUE(Pump().quit);
+}
+
+// Each way of leaving and its way back: the phone's background events, minimising, and the
+// window losing the focus (another window in front, a call's screen over the game).
+TEST_F(GameWindowTest, EveryWayOfLeavingAndComingBackIsReported) {
+  ASSERT_NE(window_, nullptr);
+  auto app = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    Push(e);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> leave, back;
+  } cases[] = {
+      {"background", [&] { app(SDL_APP_WILLENTERBACKGROUND); },
+       [&] { app(SDL_APP_DIDENTERFOREGROUND); }},
+      {"minimised", [&] { WindowEvent(SDL_WINDOWEVENT_MINIMIZED); },
+       [&] { WindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+      {"focus", [&] { WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); },
+       [&] { WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.leave();
+    EXPECT_TRUE(Pump().wentAway);
+    EXPECT_TRUE(window_->Away());
+    c.back();
+    EXPECT_TRUE(Pump().cameBack);
+    EXPECT_FALSE(window_->Away());
+  }
 }
 
 // While the app is away its clock stands still: no game time and no real time pass, so timed

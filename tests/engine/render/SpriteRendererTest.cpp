@@ -168,3 +168,54 @@ TEST_F(SpriteRendererTest, ScreenshotWritesThePictureToAPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground under a whole map, far larger than the view: only the part in view is drawn, and it
+// is drawn where the whole picture would be (its two halves meet at the same pixel), also while
+// mirrored.
+TEST_F(SpriteRendererTest, APictureFarLargerThanTheViewShowsItsVisiblePartInPlace) {
+  assets_.Write("art/test/halves.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"1\">"
+                "<rect width=\"1\" height=\"1\" fill=\"#ff0000\"/>"
+                "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#0000ff\"/></svg>");
+  AddCamera();
+  // 20,000 units (360,000 pixels) wide: its halves meet 3 units right of the view's centre.
+  SpriteRenderer& ground = AddSprite("test/halves", {3.f, 0.f});
+  ground.size = {20000.f, 20000.f};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+    ground.flipX = mirrored;
+    const Color left = mirrored ? kBlue : kRed;
+    const Color right = mirrored ? kRed : kBlue;
+    for (int frame = 0; frame < 2; ++frame) {
+      const PixelImage image = Frame();
+      EXPECT_TRUE(Near(image.At(2, 2), left));
+      EXPECT_TRUE(Near(image.At(160 + 54 - 3, 90), left));
+      EXPECT_TRUE(Near(image.At(160 + 54 + 3, 90), right));
+      EXPECT_TRUE(Near(image.At(kWidth - 2, kHeight - 2), right));
+    }
+  }
+}
+
+// A sprite drawn at one size frame after frame is rasterised at exactly that size, stretched
+// over it as it is drawn: a wide picture drawn square fills the square to its corners.
+TEST_F(SpriteRendererTest, ASteadySpriteIsRasterisedAtItsDrawnSize) {
+  assets_.Write("art/test/wide.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                "<rect width=\"200\" height=\"50\" fill=\"#00ff00\"/></svg>");
+  AddCamera();
+  SpriteRenderer& sprite = AddSprite("test/wide", {0.f, 0.f});
+  sprite.size = {5.f, 5.f};  // 90 x 90 pixels, centred on (160, 90)
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const PixelImage image = Frame();
+    for (const auto& [x, y] : {std::pair{116, 46}, {203, 46}, {116, 133}, {203, 133}}) {
+      EXPECT_TRUE(Near(image.At(x, y), kGreen)) << x << "," << y;
+    }
+    EXPECT_TRUE(Near(image.At(112, 42), kBlack));
+    EXPECT_TRUE(Near(image.At(208, 138), kBlack));
+  }
+}
+
+}  // namespace

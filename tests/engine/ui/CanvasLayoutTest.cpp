@@ -249,6 +249,13 @@ TEST(SafeArea, RootCanvasesLayOutInsideTheInsets) {
     const auto d = rect.WorldCorners();
     EXPECT_NEAR(d[3].x, 2400.f - 60.f, 0.01f);
     EXPECT_NEAR(d[3].y, 30.f, 0.01f);
+
+    // A backdrop canvas reaches under the notch and the corners.
+    Canvas& backdrop = *ui::CreateCanvas(runtime, "Backdrop").Get<Canvas>();
+    backdrop.keepToSafeArea = false;
+    EXPECT_EQ(backdrop.LayoutArea(), (Rect{0.f, 0.f, 2400.f, 1080.f}));
+    EXPECT_FLOAT_EQ(backdrop.ScaleFactor(), 1.f);
+    EXPECT_NEAR(backdrop.Size().x, 2400.f, 0.01f);
   }
   Screen::Reset();
   EXPECT_EQ(Screen::SafeAreaInsets(), Screen::Insets{});

@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "ui/Localization.h"
 #include "ui/TextLabel.h"
+#include "ui/UIFactory.h"
 
 namespace {
 
@@ -85,6 +86,27 @@ TEST_F(LocalizationTest, DestroyedAndHiddenLabelsStopListening) {
   a.Object().SetActive(false);
   EXPECT_EQ(store_.OnLanguageChanged.HandlerCount(), before + 1);
   for (const auto& root : runtime_.Roots()) runtime_.Destroy(*root);
+  Frame();
+  EXPECT_EQ(store_.OnLanguageChanged.HandlerCount(), before);
+}
+
+// A label given its key while its scene is built and hidden before the scene wakes up never
+// hears OnEnable or OnDisable: it must not be left on the event when its scene goes.
+TEST_F(LocalizationTest, LabelHiddenWhileItsSceneIsBuiltLeavesNoHandler) {
+  const std::size_t before = store_.OnLanguageChanged.HandlerCount();
+  runtime_.Scenes().Add(
+      {"Built",
+       [](Runtime& rt) {
+         SceneObject& canvas = ui::CreateCanvas(rt);
+         TextLabel& label = ui::CreateText(canvas, "Hidden", "", {}, {200.f, 50.f});
+         label.SetLocalizationKey("menu.start");
+         label.Object().SetActive(false);
+       },
+       {}});
+  runtime_.Scenes().Add({"Empty", [](Runtime&) {}, {}});
+  runtime_.LoadScene("Built");
+  Frame();
+  runtime_.LoadScene("Empty");
   Frame();
   EXPECT_EQ(store_.OnLanguageChanged.HandlerCount(), before);
 }

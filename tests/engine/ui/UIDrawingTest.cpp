@@ -9,6 +9,7 @@
 #include "render/RenderSystem.h"
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
+#include "ui/Canvas.h"
 #include "ui/DissolveEffect.h"
 #include "ui/FontLibrary.h"
 #include "ui/Image.h"
@@ -304,6 +305,38 @@ TEST_F(UIDrawingTest, AWorldCanvasDrawsWhereItsObjectIsInTheWorld) {
   EXPECT_FALSE(Near(frame.At(232 + 20, 54), kGreen));
   EXPECT_FALSE(Near(frame.At(232, 54 + 11), kGreen));
   EXPECT_EQ(Count(frame, {0, 0, kWidth, kHeight}, kGreen), 36 * 18);
+}
+
+}  // namespace
+
+namespace {
+
+// On a phone's screen the interface draws inside the safe area only: a panel parked just outside
+// the canvas stays hidden in the inset, and a backdrop marked to extend into the insets reaches
+// the screen's edges.
+TEST_F(UIDrawingTest, TheInterfaceStopsAtTheSafeAreaUnlessABackdropReachesPastIt) {
+  Screen::SetSafeAreaInsets({30.f, 0.f, 20.f, 10.f});
+  Image& backdrop = ui::CreateImage(*canvas_, "Backdrop", "", {}, {100.f, 100.f}, kBlue);
+  backdrop.Object().Get<UIRect>()->Stretch();
+  Image& parked = ui::CreateImage(*canvas_, "Parked", "", {}, {300.f, 300.f}, kRed);
+  UIRect& rect = *parked.Object().Get<UIRect>();
+  rect.anchorMin = rect.anchorMax = {1.f, 0.5f};
+  rect.pivot = {0.f, 0.5f};  // its left edge on the canvas's right edge: just outside
+  rect.SetAnchoredPosition({});
+
+  PixelImage frame = Frame();
+  EXPECT_EQ(Count(frame, {300, 0, 20, 180}, kRed), 0) << "the parked panel shows in the inset";
+  EXPECT_EQ(Count(frame, {0, 0, 30, 180}, kBlue), 0) << "a plain backdrop stops at the safe area";
+  EXPECT_GT(Count(frame, {30, 0, 270, 170}, kBlue), 270 * 170 * 9 / 10);
+
+  backdrop.Object().Get<UIRect>()->extendIntoInsets = true;
+  frame = Frame();
+  EXPECT_GT(Count(frame, {0, 0, 30, 180}, kBlue), 30 * 180 * 9 / 10);
+  EXPECT_GT(Count(frame, {30, 170, 270, 10}, kBlue), 270 * 10 * 9 / 10);
+  EXPECT_GT(Count(frame, {300, 0, 20, 180}, kBlue), 20 * 180 * 9 / 10) << "under the parked panel";
+  EXPECT_EQ(Count(frame, {300, 0, 20, 180}, kRed), 0);
+  EXPECT_NEAR(backdrop.Object().Get<UIRect>()->Size().x, canvas_->Get<Canvas>()->Size().x, 0.01f)
+      << "its layout is still the canvas's";
 }
 
 }  // namespace

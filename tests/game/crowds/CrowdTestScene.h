@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/SoundPlayer.h"
+#include "common/LevelLayers.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "crowds/IndividualCrowd.h"
@@ -30,10 +31,6 @@
 // death sound, an HP bar and a speech bubble template, and templates for the four kinds of people.
 class CrowdTestScene : public ::testing::Test {
  protected:
-  static constexpr int kCrowdLayer = 9;
-  static constexpr int kBubbleLayer = 10;
-  static constexpr int kBombLayer = 16;
-
   void SetUp() override {
     handlersBefore = HandlerCounts();  // the test's own event logs
     Random::ClearScript();
@@ -109,7 +106,7 @@ class CrowdTestScene : public ::testing::Test {
   static SceneObject& MemberRoot(Runtime& r, const std::string& name) {
     SceneObject& member = r.CreateObject(name);
     member.SetTag("Crowd");
-    member.SetLayer(kCrowdLayer);
+    member.SetLayer(LevelLayers::kCrowds);
     member.Add<CircleCollider2D>(0.2f);
     member.Add<PathAgent>();
     return member;
@@ -183,7 +180,7 @@ class CrowdTestScene : public ::testing::Test {
   BombExploding& PlaceBomb(Vec2 at, BombType type = BombType::Bomb0) {
     Template tmpl = [type](Runtime& r) -> SceneObject& {
       SceneObject& bomb = r.CreateObject("Bomb" + std::to_string(static_cast<int>(type)));
-      bomb.SetLayer(kBombLayer);
+      bomb.SetLayer(LevelLayers::kBombs);
       bomb.Add<CircleCollider2D>(0.3f);
       bomb.Add<BombExploding>().bombType = type;
       return bomb;
@@ -196,7 +193,7 @@ class CrowdTestScene : public ::testing::Test {
   static Template BubbleTemplate() {
     return [](Runtime& r) -> SceneObject& {
       SceneObject& bubble = r.CreateObject("SpeechBubble");
-      bubble.SetLayer(kBubbleLayer);
+      bubble.SetLayer(LevelLayers::kBubbles);
       bubble.Add<BoxCollider2D>(Vec2{1.f, 0.6f}).SetTrigger(true);
       auto& line = bubble.Add<LineRenderer>();
       line.useWorldSpace = false;

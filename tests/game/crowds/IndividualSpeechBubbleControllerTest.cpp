@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "CrowdTestScene.h"
+#include "common/LevelLayers.h"
 
 namespace {
 
 class IndividualSpeechBubbleControllerTest : public CrowdTestScene {
  protected:
   IndividualSpeechBubbleController* BubbleOf(SceneObject& member) const {
-    const auto entry = controller->currentSpeechBubbles.find(&member);
+    const auto entry = controller->currentSpeechBubbles.find(member.InstanceId());
     return entry == controller->currentSpeechBubbles.end() ? nullptr : entry->second.Get();
   }
   bool Registered(SceneObject& member) const {
-    return controller->currentSpeechBubbles.count(&member) != 0;
+    return controller->currentSpeechBubbles.count(member.InstanceId()) != 0;
   }
   // The names of the pictures a bubble shows.
   static std::vector<std::string> Shown(const SceneObject& bubble) {
@@ -104,13 +105,14 @@ TEST_F(IndividualSpeechBubbleControllerTest, OnlyTheLowerPriorityOfTwoMeetingBub
     int secondPriority;
     bool firstMoves;
     bool secondMoves;
-    int secondLayer = kBubbleLayer;
+    int secondLayer = LevelLayers::kBubbles;
   };
   const Vec2 arrowDefault{-0.6f, -0.8f};
   // Only bubbles make a bubble give way: the same meeting with something on another layer
   // moves nothing.
-  for (const Case& c : {Case{-1, -2, false, true}, Case{-3, -1, true, false},
-                        Case{-2, -2, false, false}, Case{-3, -1, false, false, kCrowdLayer}}) {
+  for (const Case& c :
+       {Case{-1, -2, false, true}, Case{-3, -1, true, false}, Case{-2, -2, false, false},
+        Case{-3, -1, false, false, LevelLayers::kCrowds}}) {
     SCOPED_TRACE(testing::Message() << c.firstPriority << " meets " << c.secondPriority
                                     << " on layer " << c.secondLayer);
     SceneObject& a = Spawn(CivilianTemplate(), {0.f, 0.f}).Object();
@@ -165,6 +167,35 @@ TEST_F(IndividualSpeechBubbleControllerTest, ALaterBubbleOfTheControllerGivesWay
   rt->StepFrames(3);
   EXPECT_EQ(first->currentSelectedOffset, IndividualSpeechBubbleController::bubbleOffsetRight);
   EXPECT_EQ(second->currentSelectedOffset, IndividualSpeechBubbleController::bubbleOffsetLeft);
+}
+
+// A dead person's entry stays behind when its bubble runs out (only a bubble whose person still
+// exists takes its entry with it), and pools give freed slots out again first: a person born
+// later where the dead one stood must not find that entry as its own. Bare objects stand in
+// for the people, so that a newcomer can take exactly the dead one's slot.
+TEST_F(IndividualSpeechBubbleControllerTest, APersonBornWhereADeadOneStoodHasNoBubbleOfItsOwn) {
+  SceneObject& dead = rt->CreateObject("Walker");
+  controller->SpeechBubbleInstantiator(&dead, 1);
+  const Ref<SceneObject> deadBubble = BubbleOf(dead)->Object().Handle();
+  const void* deadAddress = &dead;
+  rt->Destroy(dead);
+  for (int frame = 0; frame < 1000 && deadBubble.Alive(); ++frame) rt->StepFrames(1);
+  ASSERT_FALSE(deadBubble.Alive());
+
+  // People are born until one stands in the dead one's slot (the sanitizer build's plain heap
+  // never gives an address out again, so there it is just the last one).
+  SceneObject* born = nullptr;
+  for (int i = 0; i < 64 && born != deadAddress; ++i) born = &rt->CreateObject("Walker");
+  RecordProperty("slot_reused", born == deadAddress ? "yes" : "no");
+  EXPECT_FALSE(Registered(*born));
+
+  controller->SpeechBubbleInstantiator(born, 2);
+  IndividualSpeechBubbleController* own = BubbleOf(*born);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->target.Get(), born);
+  // The dead one's entry is still there and still counts, as every dead one's does.
+  EXPECT_EQ(controller->currentSpeechBubbles.size(), 2u);
+  EXPECT_EQ(own->layerPriority, -2);
 }
 
 }  // namespace

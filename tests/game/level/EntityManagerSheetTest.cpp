@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/EntityManagerSheet.h"
@@ -93,6 +94,46 @@ TEST(EntityManagerSheetTest, DeployTimeOutsideTheTenIndicesIsZero) {
   for (int index : {10, -1, 11, 100, INT32_MIN, INT32_MAX}) {
     EXPECT_EQ(sheet.GetDeployTimeFromIndex(index), 0.f) << index;
   }
+}
+
+// Each index reads the field that carries its digit; an edited sheet tells the fields apart where
+// the defaults repeat.
+TEST(EntityManagerSheetTest, PerIndexAccessorsReadTheFieldOfTheirDigit) {
+  EntityManagerSheet sheet;
+  const auto fields = EntityManagerSheet::BombFields();
+  for (const auto& f : fields) {
+    const std::string_view name = f.name;
+    const float digit = static_cast<float>(name[4] - '0');
+    if (name.ends_with("DeployTime")) sheet.*f.member = 20.f + digit;
+    if (name.ends_with("DetectBonus")) sheet.*f.member = 30.f + digit;
+  }
+  for (int index = 0; index <= 9; ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(sheet.GetDeployTimeFromIndex(index), 20.f + static_cast<float>(index));
+    EXPECT_EQ(sheet.GetDetectBonusFromIndex(index),
+              index <= 6 ? 30.f + static_cast<float>(index) : 1.f);
+  }
+  for (int index : {-1, 10, INT32_MIN, INT32_MAX}) {
+    EXPECT_EQ(sheet.GetDetectBonusFromIndex(index), 1.f) << index;
+    EXPECT_EQ(sheet.GetBombDataFromIndex(index), nullptr) << index;
+  }
+
+  const std::vector<const BombData* (*)(const EntityManagerSheet&)> records = {
+      [](const EntityManagerSheet& s) { return &s.Bomb0Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb1Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb2Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb3Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb4Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb5Data(); },
+      [](const EntityManagerSheet& s) { return &s.Bomb6Data(); },
+      [](const EntityManagerSheet& s) { return &s.Tool7Data(); },
+  };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(sheet.GetBombDataFromIndex(static_cast<std::int32_t>(i)), records[i](sheet)) << i;
+  }
+  // The time and earthquake potions have no explosion record.
+  EXPECT_EQ(sheet.GetBombDataFromIndex(8), nullptr);
+  EXPECT_EQ(sheet.GetBombDataFromIndex(9), nullptr);
 }
 
 TEST(EntityManagerSheetTest, TheExplosionRecordsAreFixed) {

@@ -117,11 +117,11 @@ TEST_F(BombsTest, PeopleNearTheBuildingFleeByTheBombsDetectBonus) {
         buildings[1]->Get<BoxCollider2D>()->HandleAs<Collider2D>()));
     if (c.flees) {
       EXPECT_EQ(agent->Destination(), buildings[0]->GetTransform().Position()) << c.index;
-      EXPECT_EQ(controller->currentSpeechBubbles.count(&walker.Object()), 1u);
+      EXPECT_EQ(controller->currentSpeechBubbles.count(walker.Object().InstanceId()), 1u);
     } else {
       EXPECT_EQ(agent->Destination(), before) << c.index;
       EXPECT_EQ(Random::ScriptedLeft(), 1u) << "no destination drawn";
-      EXPECT_EQ(controller->currentSpeechBubbles.count(&walker.Object()), 0u);
+      EXPECT_EQ(controller->currentSpeechBubbles.count(walker.Object().InstanceId()), 0u);
     }
     Random::ClearScript();
     log.reset();

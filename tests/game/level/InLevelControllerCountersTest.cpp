@@ -113,20 +113,22 @@ TEST_F(CountersTest, ANewBubbleReplacesTheMembersOldOneAndStaysListed) {
   SceneObject& other = AddMember<RecordingCivilian>({6.f, 3.f}).Object();
 
   controller->SpeechBubbleInstantiator(&member, 1);
-  const Ref<IndividualSpeechBubbleController> first = controller->currentSpeechBubbles[&member];
+  const Ref<IndividualSpeechBubbleController> first =
+      controller->currentSpeechBubbles[member.InstanceId()];
   ASSERT_TRUE(first.Alive());
   EXPECT_EQ(first->layerPriority, -1);
 
   controller->SpeechBubbleInstantiator(&member, 2);
-  const Ref<IndividualSpeechBubbleController> second = controller->currentSpeechBubbles[&member];
+  const Ref<IndividualSpeechBubbleController> second =
+      controller->currentSpeechBubbles[member.InstanceId()];
   EXPECT_FALSE(second == first);
   rt->Step();  // the first bubble's destruction completes
   EXPECT_FALSE(first.Alive());
-  ASSERT_EQ(controller->currentSpeechBubbles.count(&member), 1u);
-  EXPECT_TRUE(controller->currentSpeechBubbles[&member] == second);
+  ASSERT_EQ(controller->currentSpeechBubbles.count(member.InstanceId()), 1u);
+  EXPECT_TRUE(controller->currentSpeechBubbles[member.InstanceId()] == second);
 
   controller->SpeechBubbleInstantiator(&other, 1);
-  EXPECT_EQ(controller->currentSpeechBubbles[&other]->layerPriority, -2);
+  EXPECT_EQ(controller->currentSpeechBubbles[other.InstanceId()]->layerPriority, -2);
 
   controller->SpeechBubbleInstantiator(&member, 6);
   rt->Step();
@@ -135,7 +137,7 @@ TEST_F(CountersTest, ANewBubbleReplacesTheMembersOldOneAndStaysListed) {
 
   controller->RemoveSpeechBubble(&member);
   controller->RemoveSpeechBubble(&member);  // no entry left: nothing happens
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&member), 0u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(member.InstanceId()), 0u);
 }
 
 TEST_F(CountersTest, HitPointBarsAreMadeAtTheWorldOriginUnderTheirParent) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/SoundPlayer.h"
+#include "common/LevelLayers.h"
 #include "core/Event.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
@@ -34,9 +35,6 @@
 #include "ui/InGameUIManager.h"
 
 namespace level_test {
-
-constexpr int kBuildingLayer = 8;
-constexpr int kCrowdLayer = 9;
 
 // Crowd members whose hurts and heals are only recorded: the level's own rules are under test
 // here, not how a member takes them. They draw nothing at creation, so scripted draws reach the
@@ -239,7 +237,7 @@ class LevelTest : public testing::Test {
       c.speechBubbleParent = bubbleParent->Handle();
       c.healingSmoke = healingSmoke->Handle();
       c.toxicSmoke = toxicSmoke->Handle();
-      c.crowdsMask = LayerMask::Of({kCrowdLayer});
+      c.crowdsMask = LevelLayers::kCrowdsMask;
       c.cashPlayer = cash->HandleAs<SoundPlayer>();
       c.cashErrorPlayer = cashError->HandleAs<SoundPlayer>();
       c.sirenPlayer = siren->HandleAs<SoundPlayer>();
@@ -276,7 +274,7 @@ class LevelTest : public testing::Test {
           spec.name,
           [&](SceneObject& o) {
             o.SetTag(spec.tag);
-            o.SetLayer(kBuildingLayer);
+            o.SetLayer(LevelLayers::kBuildings);
             o.GetTransform().SetPosition(spec.position);
             auto& box = o.Add<BoxCollider2D>(Vec2{1.f, 1.f});
             box.SetStatic(true);
@@ -318,7 +316,7 @@ class LevelTest : public testing::Test {
     return [name](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject(name);
       o.SetTag("Crowd");
-      o.SetLayer(kCrowdLayer);
+      o.SetLayer(LevelLayers::kCrowds);
       o.Add<CircleCollider2D>(0.2f);
       o.Add<PathAgent>(1.f);
       o.Add<Kind>();
@@ -337,7 +335,7 @@ class LevelTest : public testing::Test {
   static Template BubbleTemplate() {
     return [](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject("SpeechBubble");
-      o.SetLayer(10);
+      o.SetLayer(LevelLayers::kBubbles);
       o.Add<IndividualSpeechBubbleController>();
       return o;
     };
@@ -346,7 +344,7 @@ class LevelTest : public testing::Test {
   static Template BombTemplate(int index) {
     return [index](Runtime& rr) -> SceneObject& {
       SceneObject& o = rr.CreateObject("BombTemplate");
-      o.SetLayer(16);
+      o.SetLayer(LevelLayers::kBombs);
       o.Add<CircleCollider2D>(0.3f);
       o.Add<BombExploding>().bombType = static_cast<BombType>(index % 7);
       return o;

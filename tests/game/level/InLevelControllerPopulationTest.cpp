@@ -212,8 +212,8 @@ TEST_F(PopulationTest, DrivingAwaySparesPTUAndSendsOthersToAnotherBuilding) {
             buildings[0]->GetTransform().Position());
   EXPECT_EQ(ptu.Object().Get<PathAgent>()->Destination(), ptuGoal);
   EXPECT_EQ(controller->currentSpeechBubbles.size(), 1u);
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&civilian.Object()), 1u);
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&police.Object()), 0u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(civilian.Object().InstanceId()), 1u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(police.Object().InstanceId()), 0u);
 }
 
 // The bomb squad's own events: a find shows the member's bubble, and the people around the
@@ -228,7 +228,7 @@ TEST_F(PopulationTest, BombSquadFindShowsItsBubbleAndScattersThePeopleAroundIt) 
   const Vec2 civilianGoal = civilian.Object().Get<PathAgent>()->Destination();
 
   PTUSpecialCrowd::OnDetectedBombs.Raise(&ptu.Object(), 3);
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&ptu.Object()), 1u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(ptu.Object().InstanceId()), 1u);
 
   Script({3});  // 2 < 3: nobody notices
   PTUSpecialCrowd::OnDriveAwayCrowdEvent.Raise(&ptu.Object(), 2, 2.f);
@@ -240,7 +240,7 @@ TEST_F(PopulationTest, BombSquadFindShowsItsBubbleAndScattersThePeopleAroundIt) 
   EXPECT_EQ(Random::ScriptedLeft(), 0u);
   EXPECT_EQ(civilian.Object().Get<PathAgent>()->Destination(),
             buildings[2]->GetTransform().Position());
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&civilian.Object()), 1u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(civilian.Object().InstanceId()), 1u);
   EXPECT_EQ(ptu.Object().Get<PathAgent>()->Destination(), ptuGoal);
 }
 
@@ -300,7 +300,7 @@ TEST_F(PopulationTest, SpectaclePullsMembersInASquareFivePassesASecondApart) {
     EXPECT_EQ(Random::ScriptedLeft(), 0u) << "pass " << pass;
   }
   EXPECT_EQ(corner.Object().Get<PathAgent>()->Destination(), (Vec2{0.f, 0.f}));
-  EXPECT_EQ(controller->currentSpeechBubbles.count(&corner.Object()), 1u);
+  EXPECT_EQ(controller->currentSpeechBubbles.count(corner.Object().InstanceId()), 1u);
   EXPECT_EQ(outside.Object().Get<PathAgent>()->Destination(), outsideGoal);
 
   Script({1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
@@ -65,7 +66,7 @@ TEST_F(RayTestTest, SeesTheSpyCloserThanFourPointOneUnits) {
 TEST_F(RayTestTest, ABuildingInBetweenBlocksTheView) {
   Watcher({0.f, 0.f});
   SceneObject& building = rt.CreateObject("Shop");
-  building.SetLayer(8);
+  building.SetLayer(LevelLayers::kBuildings);
   building.GetTransform().SetPosition({1.f, 0.f});
   building.Add<BoxCollider2D>(Vec2{0.5f, 2.f}).SetStatic(true);
   spy->GetTransform().SetPosition({2.f, 0.f});

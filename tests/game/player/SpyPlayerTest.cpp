@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/LevelLayers.h"
 #include "core/Runtime.h"
 #include "level/InLevelController.h"
 #include "physics/BoxCollider2D.h"
@@ -31,7 +32,7 @@ class SpyPlayerTest : public testing::Test {
 
   SceneObject& Building(const char* name, Vec2 at, Vec2 size) {
     SceneObject& b = rt.CreateObject(name);
-    b.SetLayer(8);
+    b.SetLayer(LevelLayers::kBuildings);
     b.GetTransform().SetPosition(at);
     auto& box = b.Add<BoxCollider2D>(size);
     box.SetStatic(true);

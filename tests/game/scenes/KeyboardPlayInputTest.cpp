@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/BombIndex.h"
 #include "game/support/LevelSceneFixture.h"
 #include "platform/Input.h"
 #include "player/SpyPlayer.h"
@@ -55,7 +56,7 @@ TEST_F(KeyboardPlayInputTest, ChoiceKeyStepsThroughBombsThenPotions) {
   for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}) {
     Press(Key::CycleChoice);
     EXPECT_EQ(c.bombIndex, expected);
-    EXPECT_EQ(InLevelController::isToolsSelected, expected >= 7) << expected;
+    EXPECT_EQ(InLevelController::isToolsSelected, BombIndex::IsTool(expected)) << expected;
   }
 }
 

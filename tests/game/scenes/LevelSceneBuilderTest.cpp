@@ -3,6 +3,8 @@
 #include <string>
 
 #include "audio/SoundPlayer.h"
+#include "common/BombIndex.h"
+#include "common/LevelLayers.h"
 #include "crowds/IndividualSpeechBubbleController.h"
 #include "crowds/PTUSpecialCrowd.h"
 #include "crowds/PoliceSpecialCrowd.h"
@@ -19,7 +21,6 @@
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/AutoplayBot.h"
-#include "scenes/LevelLayers.h"
 #include "structures/BombExploding.h"
 #include "structures/BuildingHealth.h"
 #include "structures/HighBuildingSpecial.h"
@@ -192,7 +193,7 @@ TEST_F(LevelTemplatesTest, BombsCarryTheirTypeAndTheLayerTheSquadSearches) {
     SceneObject& bomb = Rt().Instantiate(c.bombs[static_cast<std::size_t>(i)], Vec2{1.f, 1.f});
     auto* exploding = bomb.Get<BombExploding>();
     ASSERT_NE(exploding, nullptr);
-    if (i <= 6) {
+    if (BombIndex::IsBomb(i)) {
       EXPECT_EQ(static_cast<int>(exploding->bombType), i);
     }
     EXPECT_EQ(bomb.Layer(), 16);

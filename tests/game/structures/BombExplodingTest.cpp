@@ -1,10 +1,12 @@
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 
 #include "StructuresFixture.h"
+#include "common/LevelLayers.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ struct FuseCase {
   bool onC4Player;
   int buildingDamage;
   int crowdDamage;
+  const char* explosionClip;
   friend void PrintTo(const FuseCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -44,7 +47,7 @@ TEST_P(BombFuseTest, FusesForItsOwnTimeThenHitsWithItsOwnDamage) {
   const int buildingHp = building.hpNow;
   const int personHp = person.hp;
 
-  PlantBomb(c.type, building, DistinctFuses());
+  const Ref<SoundPlayer> explosion = PlantBomb(c.type, building, DistinctFuses()).audioEffectPlayer;
   SoundPlayer& fuse = *(c.onC4Player ? controller->c4BeepPlayer : controller->fusingPlayer).Get();
   SoundPlayer& other = *(c.onC4Player ? controller->fusingPlayer : controller->c4BeepPlayer).Get();
 
@@ -62,18 +65,25 @@ TEST_P(BombFuseTest, FusesForItsOwnTimeThenHitsWithItsOwnDamage) {
   EXPECT_EQ(building.hpNow, buildingHp - c.buildingDamage);
   EXPECT_EQ(person.hp, personHp - c.crowdDamage);
   EXPECT_EQ(controller->toxicSmoke->ActiveSelf(), c.type == BombType::Bomb5);
+  // The blast is heard with a sound the game ships.
+  ASSERT_TRUE(explosion.Alive());
+  EXPECT_EQ(explosion->clip, SoundClip(c.explosionClip));
+  EXPECT_TRUE(std::filesystem::exists(std::string(CINDERVALE_SOURCE_ASSETS) + "/" +
+                                      c.explosionClip + ".ogg"))
+      << c.explosionClip;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachBombType, BombFuseTest,
-    ::testing::Values(FuseCase{"Bomb0", BombType::Bomb0, 0, 150, false, 400, 50},
-                      FuseCase{"Bomb1", BombType::Bomb1, 90, 210, false, 900, 80},
-                      FuseCase{"Bomb2", BombType::Bomb2, 0, 270, false, 50, 15},
-                      FuseCase{"Bomb3", BombType::Bomb3, 0, 330, true, 1550, 125},
-                      FuseCase{"Bomb4", BombType::Bomb4, 0, 390, false, 100, 75},
-                      // The dirty bomb reads the sixth fuse field, the special bomb the seventh.
-                      FuseCase{"Bomb5", BombType::Bomb5, 390, 510, false, 1400, 60},
-                      FuseCase{"Bomb6", BombType::Bomb6, 450, 570, false, 1000, 0}),
+    ::testing::Values(
+        FuseCase{"Bomb0", BombType::Bomb0, 0, 150, false, 400, 50, "sounds/explosion0"},
+        FuseCase{"Bomb1", BombType::Bomb1, 90, 210, false, 900, 80, "sounds/explosion1"},
+        FuseCase{"Bomb2", BombType::Bomb2, 0, 270, false, 50, 15, "sounds/firework"},
+        FuseCase{"Bomb3", BombType::Bomb3, 0, 330, true, 1550, 125, "sounds/explosion2"},
+        FuseCase{"Bomb4", BombType::Bomb4, 0, 390, false, 100, 75, "sounds/explosion0"},
+        // The dirty bomb reads the sixth fuse field, the special bomb the seventh.
+        FuseCase{"Bomb5", BombType::Bomb5, 390, 510, false, 1400, 60, "sounds/explosion1"},
+        FuseCase{"Bomb6", BombType::Bomb6, 450, 570, false, 1000, 0, "sounds/special_explosion"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortFuseCase {
@@ -203,7 +213,7 @@ TEST_F(StructuresTest, ExplodedBombLeavesTheSearchAtOnceAndGoesTwoSecondsLater) 
   BombExploding& bomb = MakeBomb(BombType::Bomb0, {0.f, 0.f});
   bomb.Launch(&building.Object());
   auto& physics = rt->GetOrAddSystem<PhysicsWorld2D>();
-  const LayerMask bombs = LayerMask::Of({kBombLayer});
+  const LayerMask bombs = LevelLayers::kBombsMask;
   ASSERT_EQ(physics.OverlapCircleAll({0.f, 0.f}, 1.f, bombs).size(), 1u);
   const Ref<SceneObject> bombObject = bomb.Object().Handle();
   SceneObject& sound = bomb.audioEffectPlayer->Object();
@@ -215,7 +225,7 @@ TEST_F(StructuresTest, ExplodedBombLeavesTheSearchAtOnceAndGoesTwoSecondsLater) 
   EXPECT_TRUE(physics.OverlapCircleAll({0.f, 0.f}, 1.f, bombs).empty());
   EXPECT_EQ(sound.Parent(), nullptr);
   EXPECT_EQ(bomb.audioEffectPlayer->clip, SoundClip("sounds/explosion0"));
-  SceneObject* effect = building.Object().Find("NormalExplosion");
+  SceneObject* effect = building.Object().Find("Explosion");
   ASSERT_NE(effect, nullptr);
   const Ref<SceneObject> effectHandle = effect->Handle();
 
@@ -239,7 +249,7 @@ TEST_F(StructuresTest, FireworkKeepsItsColliderUntilItGoesHalfASecondLater) {
   BombExploding& bomb = PlantBomb(BombType::Bomb2, building);
   const Ref<SceneObject> bombObject = bomb.Object().Handle();
   auto& physics = rt->GetOrAddSystem<PhysicsWorld2D>();
-  const LayerMask bombs = LayerMask::Of({kBombLayer});
+  const LayerMask bombs = LevelLayers::kBombsMask;
   ASSERT_EQ(FramesUntil([&] { return building.hpNow < 5000; }), 120);
   EXPECT_EQ(bomb.audioEffectPlayer->clip, SoundClip("sounds/firework"));
   EXPECT_NE(building.Object().Find("Firework"), nullptr);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "StructuresFixture.h"
+#include "common/LevelLayers.h"
 
 namespace {
 
@@ -50,17 +51,21 @@ TEST_F(StructuresTest, EachHitsBarTimerRunsOnItsOwn) {
   EXPECT_EQ(bar.GetTransform().LocalScale(), (Vec2{0.4f, 0.2f}));
 }
 
-TEST_F(StructuresTest, OverkillEndsAtZeroAndTheLabelShowsItFromTheNextFrame) {
+// The label never shows a negative value: not in the frame of an overkill (it is written before
+// the death check clamps the hit points), nor when the ruin is hit again.
+TEST_F(StructuresTest, OverkillEndsAtZeroAndTheLabelNeverShowsLess) {
   BuildingHealth& building = AddBuilding("Supermarket", {0.f, 0.f}, 1200);
   AddBuilding("Shop", {10.f, 0.f}, 700);  // still standing: the level goes on
   rt->StepFrames(1);
   building.HPController(1500, 2.5f);
 
-  rt->StepFrames(1);  // the label is written before the death check of the same frame
-  EXPECT_EQ(LabelOf(building), "-300/1200");
+  rt->StepFrames(1);
+  EXPECT_EQ(LabelOf(building), "0/1200");
   EXPECT_EQ(building.hpNow, 0);
   EXPECT_TRUE(building.isDead);
+  building.HPController(400, 2.5f);  // an earthquake shakes the ruin
   rt->StepFrames(1);
+  EXPECT_EQ(building.hpNow, -400);
   EXPECT_EQ(LabelOf(building), "0/1200");
   EXPECT_EQ(endingsStarted, 0);
 }
@@ -161,7 +166,7 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
   IndividualCrowd& person = AddCrowd({5.f, 0.f});
   IndividualCrowd& stayer = AddCrowd({5.f, 3.f});
   SceneObject& dog = rt->CreateObject("Dog");  // on the crowd layer but not a person
-  dog.SetLayer(kCrowdLayer);
+  dog.SetLayer(LevelLayers::kCrowds);
   dog.Add<CircleCollider2D>(0.25f);
   dog.GetTransform().SetPosition({5.f, -3.f});
   SpriteRenderer& look = *person.Object().Find("Look")->Get<SpriteRenderer>();
@@ -192,12 +197,7 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
 }
 
 TEST_F(StructuresTest, EnterAnimationShrinksTheLookIntoTheBuilding) {
-  Template tmpl = [](Runtime& r) -> SceneObject& {
-    SceneObject& anim = r.CreateObject("CrowdEnterExit");
-    anim.Add<SpriteRenderer>();
-    anim.Add<CrowdEnterExitAnimation>();
-    return anim;
-  };
+  const Template& tmpl = EnterExitTemplate();
   SceneObject& in = rt->Instantiate(tmpl, {3.f, 0.f}, 30.f);
   SceneObject& out = rt->Instantiate(tmpl, {0.f, 0.f}, 30.f);
   const Ref<SceneObject> inHandle = in.Handle();

@@ -21,6 +21,7 @@ inline constexpr int kTreesAndVans = 19;
 
 inline constexpr LayerMask kCrowdsMask = LayerMask::Of({kCrowds});
 inline constexpr LayerMask kBuildingsMask = LayerMask::Of({kBuildings});
+inline constexpr LayerMask kBombsMask = LayerMask::Of({kBombs});
 
 // Who touches whom in trigger areas: people walk into buildings, the spy into watch areas and
 // plantations, bubbles into each other. Nothing else pays for a contact (a crowd of thousands

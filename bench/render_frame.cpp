@@ -1,0 +1,224 @@
+// Drawing one frame of a busy level.
+//
+//   BM_RenderFrame/<renderer>/N   the benchmark city of CityFixture.h as a level built by the game
+//                                 (LevelSceneBuilder) with N people, played by the autoplay bot
+//                                 with money to spare: it walks the spy from building to building
+//                                 and plants bomb after bomb, so the view holds walking people,
+//                                 bombs counting down and going off (blasts, smoke, shaking),
+//                                 people fleeing with their speech bubbles, the bomb squad
+//                                 searching, and the level's interface on top. The camera follows
+//                                 the spy, as in the game.
+//
+// Each timed frame first runs the frame's updates with the render stage held back, then draws it
+// (RenderSystem::Draw) and, in a window, presents it; only the drawing and presenting are timed.
+// Renderers: 0 SDL's software renderer on a memory surface (what the smoke test, the headless
+// screenshots and a machine without a GPU use); 1 the window's default renderer, when SDL can
+// open a window with one that is not the software renderer (run under a display, such as
+// xvfb-run, for OpenGL through Mesa). Without one, that benchmark reports an error and the
+// others run.
+//
+// Counters: p50_ms and p95_ms of the wall time per frame, cpu_p95_ms of this thread's CPU time
+// (with a GPU the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean),
+// rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
+//
+// Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
+// RENDER_SHOT=PATH writes the last frame to PATH-<people>.png.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchLevel.h"
+#include "CityFixture.h"
+#include "assets/Assets.h"
+#include "core/Random.h"
+#include "core/Runtime.h"
+#include "core/SceneObject.h"
+#include "level/InLevelController.h"
+#include "platform/GameWindow.h"
+#include "platform/Input.h"
+#include "player/RayTest.h"
+#include "render/RenderSystem.h"
+#include "render/SdlRenderDevice.h"
+#include "scenes/AutoplayBot.h"
+#include "scenes/LevelSceneBuilder.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 600;  // 10 s: the crowd has come out of the buildings
+
+// 600 timed frames (10 s of play) unless RENDER_FRAMES=N is set.
+int TimedFrames() {
+  const char* text = std::getenv("RENDER_FRAMES");
+  const int n = text != nullptr ? std::atoi(text) : 0;
+  return n > 0 ? n : 600;
+}
+
+struct Size {
+  int width = 1920;
+  int height = 1080;
+};
+
+Size OutputSize() {
+  Size size;
+  if (const char* text = std::getenv("RENDER_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = {w, h};
+  }
+  return size;
+}
+
+// Kilobytes of a /proc/self/status line ("VmRSS", "VmHWM").
+double StatusMegabytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string want = std::string(key) + ":";
+  while (std::getline(in, line)) {
+    if (line.rfind(want, 0) == 0) return std::strtod(line.c_str() + want.size(), nullptr) / 1024.0;
+  }
+  return 0.0;
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+struct Output {
+  std::unique_ptr<SdlRenderDevice> headless;
+  std::unique_ptr<GameWindow> window;
+  SdlRenderDevice* device = nullptr;
+  std::string error;
+};
+
+Output MakeOutput(int renderer, Size size) {
+  Output made;
+  if (renderer == 0) {
+    made.headless = SdlRenderDevice::CreateHeadless(size.width, size.height);
+    made.device = made.headless.get();
+    if (made.device == nullptr) made.error = "no software renderer";
+    return made;
+  }
+  GameWindow::Options options;
+  options.width = size.width;
+  options.height = size.height;
+  options.vsync = false;
+  made.window = GameWindow::Open(options);
+  if (!made.window) {
+    made.error = "no window could be opened (no display)";
+  } else if (made.window->Device().RendererName() == "software") {
+    made.error = "the window's renderer is SDL's software renderer: no GPU renderer here";
+    made.window.reset();
+  } else {
+    made.device = &made.window->Device();
+  }
+  return made;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  const int renderer = static_cast<int>(state.range(0));
+  const int people = static_cast<int>(state.range(1));
+  const Size size = OutputSize();
+  Output made = MakeOutput(renderer, size);
+  if (made.device == nullptr) {
+    state.SkipWithError(made.error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  SdlRenderDevice& device = *made.device;
+  Input& input = Input::Get();
+
+  const int timedFrames = TimedFrames();
+  std::vector<double> wall, cpu;
+  double drawn = 0.0;
+  for (auto _ : state) {
+    Random::Seed(5);
+    InLevelController::isInTransition = true;
+    RayTest::isFound = false;
+    const CityFixture city = CityFixture::Make();
+    LevelFile level = BenchCityLevel(city, people);
+    level.levelData.defaultMoney = 1000000;  // the bot never runs short of bombs
+    level.spyStart = city.map.Center();      // a crossing in the middle of the city
+    auto rt = std::make_unique<Runtime>();
+    rt->Scenes().Add({"Bench City",
+                      [level](Runtime& r) {
+                        LevelSceneBuilder::Build(r, level, [](Runtime& rr) {
+                          rr.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = 3;
+                        });
+                      },
+                      {}});
+    RenderSystem& render = rt->GetOrAddSystem<RenderSystem>();
+    render.SetDevice(&device);
+    rt->LoadScene(0);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+      if (made.window) made.window->Pump(input);
+      rt->Step(kFrame);
+      device.Present();
+    }
+
+    render.SetStageDrawing(false);
+    wall.clear();
+    cpu.clear();
+    std::size_t drawnTotal = 0;
+    for (int i = 0; i < timedFrames; ++i) {
+      if (made.window) made.window->Pump(input);
+      rt->Step(kFrame);
+      const double cpuStart = ThreadCpuSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      render.Draw();
+      device.Present();
+      const auto end = std::chrono::steady_clock::now();
+      cpu.push_back(ThreadCpuSeconds() - cpuStart);
+      wall.push_back(std::chrono::duration<double>(end - start).count());
+      drawnTotal += render.LastDrawCount();
+    }
+    drawn = static_cast<double>(drawnTotal) / timedFrames;
+    if (const char* shot = std::getenv("RENDER_SHOT")) {
+      (void)device.SaveScreenshot(std::string(shot) + "-" + std::to_string(people) + ".png");
+    }
+    double sum = 0.0;
+    for (double w : wall) sum += w;
+    state.SetIterationTime(sum / timedFrames);
+    render.SetDevice(nullptr);
+    rt.reset();
+  }
+  state.SetLabel(device.RendererName() + " " + std::to_string(size.width) + "x" +
+                 std::to_string(size.height));
+  state.counters["p50_ms"] = Percentile(wall, 0.50) * 1e3;
+  state.counters["p95_ms"] = Percentile(wall, 0.95) * 1e3;
+  state.counters["cpu_p95_ms"] = Percentile(cpu, 0.95) * 1e3;
+  state.counters["drawn"] = drawn;
+  state.counters["rss_mb"] = StatusMegabytes("VmRSS");
+  state.counters["peak_mb"] = StatusMegabytes("VmHWM");
+  made.window.reset();
+  made.headless.reset();
+  Assets::Get().Clear();
+}
+
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{0, 1}, {200, 2000, 5000}})
+    ->ArgNames({"renderer", "people"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
