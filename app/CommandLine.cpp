@@ -129,7 +129,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
   return cl;
 }
 
-std::string CommandLine::Usage() {
+std::string CommandLine::Usage(const std::string& levels) {
   return "Usage: cindervale [options]\n"
          "\n"
          "Options:\n"
@@ -153,5 +153,32 @@ std::string CommandLine::Usage() {
          "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
          "                       (adverts finish at once)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"
-         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n";
+         "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n"
+         "\n"
+         "Build indices for --level (the order of assets/scenes.json):\n"
+         "  0 the main menu, 1 the story, 2 the loading scene, 3 and up the levels (3 is\n"
+         "  Level1); --autoplay plays one of the levels\n" +
+         levels +
+         "\n"
+         "Keys (a gamepad in brackets; the mouse is a finger):\n"
+         "  arrows or W A S D    walk the spy, move between buttons (stick, d-pad)\n"
+         "  Tab or Q             in a level, the next choice of the bomb panel: seven\n"
+         "                       bombs, then the three potions (Y); on the menu, the\n"
+         "                       next button\n"
+         "  E or keypad Enter    press the plant button while it is lit (X)\n"
+         "  Enter or Space       press the button with the focus ring; skip the story (A)\n"
+         "  Escape               back: close the menu's page on top; twice on the bare\n"
+         "                       menu quits (B)\n"
+         "  F11                  full screen on and off\n"
+         "\n"
+         "Environment:\n"
+         "  CINDERVALE_DATA_DIR     the data folder when --data-dir is not given\n"
+         "  CINDERVALE_ASSETS_DIR   the assets folder (default: beside the program, then\n"
+         "                          ../share/cindervale/assets, then the source tree)\n"
+         "  CINDERVALE_FONT         a font file to draw text with, before the game's own\n"
+         "  CINDERVALE_SETTING_<NAME>, CINDERVALE_SYSTEM_SETTINGS\n"
+         "                          a system setting of a phone (firebase.test.lab is\n"
+         "                          CINDERVALE_SETTING_FIREBASE_TEST_LAB), or a file of\n"
+         "                          name=value lines holding them\n"
+         "  SDL_RENDER_DRIVER=software  draw without the graphics card\n";
 }

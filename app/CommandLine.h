@@ -34,5 +34,6 @@ struct CommandLine {
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);
-  static std::string Usage();
+  // `levels`, when given, is a line naming the levels of this build's scene list.
+  static std::string Usage(const std::string& levels = {});
 };

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "level/DataError.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
@@ -25,6 +27,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
 #include "scenes/LevelValidator.h"
+#include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
 namespace {
@@ -61,6 +64,34 @@ Vec2 WindowSize(const CommandLine& cl) {
   if (cl.phone) return {static_cast<float>(cl.phoneWidth), static_cast<float>(cl.phoneHeight)};
   return {kWindowWidth, kWindowHeight};
 }
+
+// With --frames, the window's frame rate and the frames' own work (the game's frame and
+// presenting it, without the wait for the next one) are printed at the end, so a run says whether
+// the machine holds the target rate at this size and on this renderer.
+class FrameRateReport {
+ public:
+  explicit FrameRateReport(bool on) : on_(on), start_(std::chrono::steady_clock::now()) {}
+  void Frame(double workSeconds) {
+    if (on_) work_.push_back(workSeconds);
+  }
+  void Print(std::ostream& out) const {
+    if (!on_ || work_.size() < 2) return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::vector<double> sorted = work_;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 =
+        sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+    out << "cindervale: " << work_.size() << " frames in " << seconds << " s ("
+        << static_cast<double>(work_.size()) / seconds << " per second), work per frame "
+        << sorted[sorted.size() / 2] * 1e3 << " ms median, " << p95 * 1e3 << " ms p95\n";
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point start_;
+  std::vector<double> work_;
+};
 
 bool WriteScreenshot(RenderDevice& device, const std::string& path) {
   if (!device.SaveScreenshot(path)) return false;
@@ -126,6 +157,7 @@ int RunWindowed(const CommandLine& cl) {
     long frame = 0;
     Uint64 lastFrame = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameRateReport rate(cl.frames >= 0);
     for (;;) {
       // 1. Events into Input; leaving and coming back stop and start the clocks and the sound.
       const GameWindow::Events events = window->Pump(input, window->Away() ? 100 : 0);
@@ -139,6 +171,7 @@ int RunWindowed(const CommandLine& cl) {
       ApplyPhoneShape(cl);
 
       // 2. One frame of the game, drawn by the render stage.
+      const Uint64 work = SDL_GetPerformanceCounter();
       runtime.Frame();
       MaskPhoneShape(cl, window->Device());
       ++frame;
@@ -148,6 +181,7 @@ int RunWindowed(const CommandLine& cl) {
       }
       // 3. Show it, forget this frame's presses.
       window->Device().Present();
+      rate.Frame(static_cast<double>(SDL_GetPerformanceCounter() - work) / ticksPerSecond);
       input.EndFrame();
       if (runtime.QuitRequested()) break;
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
@@ -160,10 +194,25 @@ int RunWindowed(const CommandLine& cl) {
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
       lastFrame = SDL_GetPerformanceCounter();
     }
+    rate.Print(std::cout);
     render.SetDevice(nullptr);
   }
   AudioDevice::Close();
   return status;
+}
+
+// The levels this build's scene list holds, for --help; nothing when the list cannot be read
+// (the error is the game's to report when it starts).
+std::string LevelRange() {
+  try {
+    const SceneListFile list = SceneListFile::Load();
+    const auto last = static_cast<int>(list.scenes.size()) - 1;
+    if (last < 3) return {};
+    return "  This build has levels 3 (" + list.scenes[3].name + ") to " + std::to_string(last) +
+           " (" + list.scenes.back().name + ").\n";
+  } catch (const DataError&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -175,7 +224,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (cl.help) {
-    std::cout << CommandLine::Usage();
+    std::cout << CommandLine::Usage(LevelRange());
     return 0;
   }
   if (cl.version) {

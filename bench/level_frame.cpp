@@ -1,23 +1,30 @@
 // One frame of a level scene against the bare engine frame of the same walkers.
 //
-//   BM_LevelFrame/N   N people in a level scene built by the game (the 48 x 30 benchmark city,
-//                     60 buildings of every kind, watch posts, police and bomb squad): every
-//                     component of the level runs its rules, people walk into and out of
-//                     buildings, the controller sends walkers off, the squad searches for bombs.
-//                     The reported time is the level's frame. In the same run, in blocks of
+//   BM_LevelFrame/people:N/busy:0   N people in a level scene built by the game (the 48 x 30
+//                     benchmark city, 60 buildings of every kind, watch posts, police and bomb
+//                     squad): every component of the level runs its rules, people walk into and
+//                     out of buildings, the controller sends walkers off, the squad searches for
+//                     bombs. No one plants a bomb.
+//   BM_LevelFrame/people:N/busy:1   the same level played: the autoplay bot, with money to
+//                     spare, starts on a watch post (the watcher sees it) and plants bomb after
+//                     bomb (blasts, people fleeing with speech bubbles, the squad defusing), and
+//                     every two seconds the healing potion or a dirty bomb's poison cloud goes
+//                     off in turn.
+//                     The reported time is the level's mean frame. In the same run, in blocks of
 //                     frames taken in turn with the level's, the same number of bare walkers (a
 //                     path agent, a collider on the crowd layer and one animated sprite each,
 //                     the buildings' trigger areas, and the queries the level makes per frame
-//                     and per second) is timed the same way; the counters give both and their
-//                     ratio (see bench/README.md).
+//                     and per second) is timed the same way, the same for both variants; the
+//                     counters give the mean and the 95th percentile of each side's frames and
+//                     their ratios (see bench/README.md).
 //
 // The bare walkers start where the level's walkers stood when its timing began, bound for the
 // same places at the same speeds, and both sides keep everyone walking the same way: whoever has
 // arrived is sent to a building drawn from the same seeded sequence.
 //
 // Profiling one side alone: CG_SIDE=level (or bare) valgrind --tool=callgrind
-// --instr-atstart=no bench/level_frame --benchmark_filter=2000 (only the timed frames of that
-// side are recorded).
+// --instr-atstart=no bench/level_frame --benchmark_filter=people:2000/busy:0 (only the timed frames
+// of that side are recorded).
 #include <benchmark/benchmark.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -30,9 +37,11 @@
   } while (0)
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,6 +64,7 @@
 #include "render/AnimationController.h"
 #include "render/Animator.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/AutoplayBot.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 
@@ -84,16 +94,33 @@ void KeepWalking(const std::vector<Ref<PathAgent>>& agents, const CityFixture& c
   }
 }
 
+// Times `frames` frames one by one into `seconds`.
 template <class Frame>
-[[gnu::noinline]] double TimeFrames(const char* side, int frames, Frame&& frame) {
+[[gnu::noinline]] void TimeFrames(const char* side, int frames, Frame&& frame,
+                                  std::vector<double>& seconds) {
   const char* want = std::getenv("CG_SIDE");
   const bool on = want != nullptr && std::string(want) == side;
-  const auto start = std::chrono::steady_clock::now();
   if (on) CALLGRIND_START_INSTRUMENTATION;
-  for (int i = 0; i < frames; ++i) frame();
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    const auto end = std::chrono::steady_clock::now();
+    seconds.push_back(std::chrono::duration<double>(end - start).count());
+  }
   if (on) CALLGRIND_STOP_INSTRUMENTATION;
-  const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(end - start).count() / frames;
+}
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0.0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(at, v.size() - 1)];
 }
 
 // The level as the game builds and plays it.
@@ -101,10 +128,18 @@ struct LevelRun {
   std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
   std::vector<Ref<PathAgent>> agents;
 
-  LevelRun(const CityFixture& city, int people) {
-    const LevelFile level = BenchCityLevel(city, people);
-    rt->Scenes().Add(
-        {"Bench City", [level](Runtime& r) { LevelSceneBuilder::Build(r, level); }, {}});
+  LevelRun(const CityFixture& city, int people, bool busy) {
+    LevelFile level = BenchCityLevel(city, people);
+    std::function<void(Runtime&)> input;
+    if (busy) {
+      // The autoplay bot with money to spare plants bomb after bomb, starting on a watch post.
+      level.levelData.defaultMoney = 1000000;
+      level.spyStart = level.watchers[2].position;
+      input = [](Runtime& r) { r.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = 3; };
+    }
+    rt->Scenes().Add({"Bench City",
+                      [level, input](Runtime& r) { LevelSceneBuilder::Build(r, level, input); },
+                      {}});
     rt->LoadScene(0);
     rt->Step(kFrame);
     rt->Step(kFrame);
@@ -179,19 +214,19 @@ struct BareRun {
 };
 
 struct Measured {
-  double levelSeconds = 0.0;  // per frame
-  double bareSeconds = 0.0;
+  std::vector<double> level;  // seconds per timed frame
+  std::vector<double> bare;
   std::size_t walkers = 0;
 };
 
 // Both sides in turn, a block of frames each, so that whatever else the machine is doing
 // meanwhile weighs on both alike. Each block begins with one frame that is not timed: the first
 // frame after the other side ran finds its memory out of the caches.
-[[gnu::noinline]] Measured MeasureBoth(const CityFixture& city, int people) {
+[[gnu::noinline]] Measured MeasureBoth(const CityFixture& city, int people, bool busy) {
   Random::Seed(5);
   InLevelController::isInTransition = true;
   RayTest::isFound = false;
-  LevelRun level(city, people);
+  LevelRun level(city, people, busy);
   std::mt19937 levelRng(3);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     level.CollectAgents();
@@ -209,10 +244,19 @@ struct Measured {
   BareRun bare(city, levelFile, walkers, levelFile.levelData.equippedNumber);
   std::mt19937 bareRng(3);
 
+  InLevelController* controller = level.rt->Find("MainController")->Get<InLevelController>();
   int levelFrame = 0;
   const auto levelStep = [&] {
     // People who walked out of the level leave the list now and then.
     if (++levelFrame % 60 == 0) level.CollectAgents();
+    // Busy: the healing potion and a dirty bomb's poison cloud in turn every two seconds.
+    if (busy && levelFrame % 120 == 0) {
+      if (levelFrame % 240 == 0) {
+        controller->StartSequence(controller->Healing());
+      } else {
+        controller->StartToxic();
+      }
+    }
     KeepWalking(level.agents, city, levelRng);
     level.rt->Step(kFrame);
   };
@@ -224,32 +268,34 @@ struct Measured {
   m.walkers = walkers.size();
   for (int block = 0; block < kBlocks; ++block) {
     levelStep();
-    m.levelSeconds += TimeFrames("level", kBlockFrames, levelStep);
+    TimeFrames("level", kBlockFrames, levelStep, m.level);
     bareStep();
-    m.bareSeconds += TimeFrames("bare", kBlockFrames, bareStep);
+    TimeFrames("bare", kBlockFrames, bareStep, m.bare);
   }
-  m.levelSeconds /= kBlocks;
-  m.bareSeconds /= kBlocks;
   return m;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
   const int people = static_cast<int>(state.range(0));
+  const bool busy = state.range(1) != 0;
   const CityFixture city = CityFixture::Make();
   Measured m;
   for (auto _ : state) {
-    m = MeasureBoth(city, people);
-    state.SetIterationTime(m.levelSeconds);
+    m = MeasureBoth(city, people, busy);
+    state.SetIterationTime(Mean(m.level));
   }
   state.counters["walkers"] = static_cast<double>(m.walkers);
-  state.counters["level_ms"] = m.levelSeconds * 1e3;
-  state.counters["bare_ms"] = m.bareSeconds * 1e3;
-  state.counters["ratio"] = m.levelSeconds / m.bareSeconds;
+  state.counters["level_ms"] = Mean(m.level) * 1e3;
+  state.counters["level_p95_ms"] = Percentile(m.level, 0.95) * 1e3;
+  state.counters["bare_ms"] = Mean(m.bare) * 1e3;
+  state.counters["bare_p95_ms"] = Percentile(m.bare, 0.95) * 1e3;
+  state.counters["ratio"] = Mean(m.level) / Mean(m.bare);
+  state.counters["p95_ratio"] = Percentile(m.level, 0.95) / Percentile(m.bare, 0.95);
 }
 
 BENCHMARK(BM_LevelFrame)
-    ->Arg(500)
-    ->Arg(2000)
+    ->ArgsProduct({{500, 2000, 5000}, {0, 1}})
+    ->ArgNames({"people", "busy"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -17,8 +17,9 @@
 // xvfb-run, for OpenGL through Mesa). Without one, that benchmark reports an error and the
 // others run.
 //
-// Counters: p50_ms and p95_ms of the wall time per frame, cpu_p95_ms of this thread's CPU time
-// (with a GPU the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean),
+// Counters: p50_ms and p95_ms of the wall time per frame, cpu_p50_ms and cpu_p95_ms of this
+// thread's CPU time (on a busy machine the wall time also holds the waits for a core; with a GPU
+// the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean),
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
@@ -54,6 +55,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 600;  // 10 s: the crowd has come out of the buildings
+constexpr int kWarmUpDrawn = 30;
 
 // 600 timed frames (10 s of play) unless RENDER_FRAMES=N is set.
 int TimedFrames() {
@@ -167,7 +169,9 @@ void BM_RenderFrame(benchmark::State& state) {
     RenderSystem& render = rt->GetOrAddSystem<RenderSystem>();
     render.SetDevice(&device);
     rt->LoadScene(0);
+    // The warm-up draws only its last frames, enough to rasterise what is in view.
     for (int i = 0; i < kWarmUpFrames; ++i) {
+      render.SetStageDrawing(i >= kWarmUpFrames - kWarmUpDrawn);
       if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
       device.Present();
@@ -203,6 +207,7 @@ void BM_RenderFrame(benchmark::State& state) {
                  std::to_string(size.height));
   state.counters["p50_ms"] = Percentile(wall, 0.50) * 1e3;
   state.counters["p95_ms"] = Percentile(wall, 0.95) * 1e3;
+  state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50) * 1e3;
   state.counters["cpu_p95_ms"] = Percentile(cpu, 0.95) * 1e3;
   state.counters["drawn"] = drawn;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");

@@ -36,13 +36,12 @@ assert data[:8] == b"\x89PNG\r\n\x1a\n"
 assert struct.unpack(">II", data[16:24]) == (256, 256)
 PY
 
-if command -v appstreamcli >/dev/null 2>&1; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||
-    fail "appstreamcli does not accept the metainfo"
-fi
-if command -v desktop-file-validate >/dev/null 2>&1; then
-  desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "the .desktop file is invalid"
-fi
+# Both validators come with scripts/setup.sh (appstream, desktop-file-utils).
+command -v appstreamcli >/dev/null || fail "appstreamcli is missing: run scripts/setup.sh"
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing: run scripts/setup.sh"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "appstreamcli does not accept the metainfo"
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "the .desktop file is invalid"
 
 # Moved away from where it was built, into a folder of its own: only the installed assets exist
 # for it. Run from another folder, so nothing is found by the working directory either.

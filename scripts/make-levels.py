@@ -119,7 +119,7 @@ class City:
 
     def house(self, c, r):
         # Homes and offices the level does not ask to destroy: solid blocks people walk round.
-        w, h = self.rng.uniform(1.8, 2.5), self.rng.uniform(1.7, 2.4)
+        w, h = self.rng.uniform(1.7, 2.3), self.rng.uniform(1.6, 2.2)
         cx, cy = self.lot_centre(c, r)
         self.piece("ground/block", cx, cy, w + 2 * PAVEMENT, h + 2 * PAVEMENT)
         self.obstacles.append({"layer": 17, "position": [r2(cx), r2(cy)], "size": [r2(w), r2(h)],

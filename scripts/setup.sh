@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev librecast-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  appstream desktop-file-utils
   xvfb xauth python3
 )
 

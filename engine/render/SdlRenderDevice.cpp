@@ -109,6 +109,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(
     handle->renderer = SDL_CreateRenderer(handle->window.get(), -1, flags);
   }
   if (handle->renderer == nullptr) {
+    // The software renderer draws into the window's own pixels; left to itself SDL would show
+    // them through an OpenGL texture wherever OpenGL exists (Mesa's CPU rasteriser included),
+    // copying every frame twice more. Shown directly, presenting is one copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     handle->renderer = SDL_CreateRenderer(handle->window.get(), -1,
                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
@@ -122,8 +126,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateHeadless(int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   auto handle = std::make_shared<Handle>();
+  // An opaque picture like a window's (no alpha channel): SDL blends onto it with its fast
+  // blitters, where a picture with alpha of its own takes the slow general one.
   handle->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                   SDL_PIXELFORMAT_ARGB8888);
+                                                   SDL_PIXELFORMAT_RGB888);
   if (handle->surface == nullptr) {
     Log::Error(std::string("cannot make the headless picture: ") + SDL_GetError());
     return nullptr;

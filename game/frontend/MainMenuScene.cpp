@@ -4,6 +4,7 @@
 #include "ads/OzmirAds.h"
 #include "ads/OzmirAdsInitiator.h"
 #include "audio/SoundPlayer.h"
+#include "common/BombIndex.h"
 #include "core/Runtime.h"
 #include "frontend/FrontEndLook.h"
 #include "frontend/FrontEndScenes.h"
@@ -298,9 +299,6 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   page.SetActive(false);
 
   const EntityManagerSheet sheet;
-  const std::array<const BombData*, 7> data{
-      &sheet.Bomb0Data(), &sheet.Bomb1Data(), &sheet.Bomb2Data(), &sheet.Bomb3Data(),
-      &sheet.Bomb4Data(), &sheet.Bomb5Data(), &sheet.Bomb6Data()};
 
   // The bombs: seven picture buttons, each opening its entry in the pop-up.
   SceneObject& bombPage = Page(canvas, "BombIllustration");
@@ -310,7 +308,7 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   Button& bombBack = IconButton(bombPage, "BackButton", "frontend/icon_back", {110.f, -90.f}, 120.f,
                                 kRed, Call(m, &Menu::BackFromBombIllustration));
   Pin(bombBack.Object(), {0.f, 1.f}, {110.f, -90.f});
-  for (int i = 0; i < 7; ++i) {
+  for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
     const int row = i < 4 ? 0 : 1;
     const int column = row == 0 ? i : i - 4;
     const float x = row == 0 ? (static_cast<float>(column) - 1.5f) * 330.f
@@ -367,7 +365,7 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   };
   SceneObject& bombPopup = popup("BombInfoPanel", &Menu::CloseBombIllustration);
   menu.bombInfoPanel = bombPopup.Handle();
-  for (int i = 0; i < 7; ++i) {
+  for (int i = BombIndex::kFirstBomb; i <= BombIndex::kLastBomb; ++i) {
     const std::string id = "bomb" + std::to_string(i);
     SceneObject& entry =
         ui::CreateRect(bombPopup, "Entry" + std::to_string(i), {}, {1100.f, 700.f});
@@ -376,7 +374,7 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
     Text(entry, "Name", id + ".name", {240.f, 220.f}, {540.f, 90.f}, 64.f);
     TextLabel& info = Text(entry, "Info", id + ".info", {240.f, 60.f}, {540.f, 200.f}, 34.f);
     info.alignment = TextAlignment::TopLeft;
-    const BombData& d = *data[static_cast<std::size_t>(i)];
+    const BombData& d = *sheet.GetBombDataFromIndex(i);
     Text(entry, "Buildings", "illustrations.damage_buildings", {240.f, -120.f}, {540.f, 60.f}, 34.f,
          kRed, {std::to_string(d.damageToBuilding())});
     Text(entry, "People", "illustrations.damage_people", {240.f, -180.f}, {540.f, 60.f}, 34.f, kRed,

@@ -26,7 +26,7 @@ struct SoundClip;
 // buying and planting bombs, tools, the countdown, the alert level and the outcome.
 class InLevelController : public Component {
  public:
-  // ---- events (program-wide; see the events table in docs/ARCHITECTURE.md)
+  // ---- events (program-wide; docs/events.md says when each is raised and what it carries)
   using SetBombEventHandler = Event<int, Sprite, float>;
   using UITextChangedEventHandler = Event<std::string>;
   using StartGameEventHandler = Event<int, int>;

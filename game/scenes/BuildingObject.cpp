@@ -77,7 +77,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject* parent, const LevelBuilding
   SceneObject& light = rt.CreateObject("Light", &o);
   auto& glow = Picture(light, KindSprite(b.kind, "_light"), b.size, DrawOrder::kLight);
   glow.blend = BlendMode::Additive;
-  glow.color = {1.f, 1.f, 1.f, 0.35f};
+  glow.color = {1.f, 1.f, 1.f, 0.28f};
 
   // The kind's ruin, laid over the darkened building when it falls.
   SceneObject& ruin = rt.CreateObject("Ruin", &o);

@@ -26,6 +26,7 @@
 #include "scenes/CameraBounds.h"
 #include "scenes/CityGround.h"
 #include "scenes/LevelTemplates.h"
+#include "scenes/SoundMix.h"
 #include "scenes/StreetConfinement.h"
 #include "structures/BuildingHealth.h"
 #include "structures/HighBuildingSpecial.h"
@@ -197,7 +198,7 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   // Before "Crowds": every member that joins looks the death sound up by name, and a search
   // by name goes through the objects in order.
   SceneObject& death = rt.CreateObject("DeathPlayer");
-  death.Add<SoundPlayer>(SoundClip("sounds/death"));
+  death.Add<SoundPlayer>(SoundClip("sounds/death")).volume = Mix::kDeath;
   SceneObject& crowds = rt.CreateObject("Crowds");
   SceneObject& bombs = rt.CreateObject("Bombs");
   SceneObject& hpBars = rt.CreateObject("HPBars");
@@ -223,7 +224,9 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   controller.fusingPlayer = Player(rt, main, "FusingPlayer", "sounds/fuse").HandleAs<SoundPlayer>();
   controller.c4BeepPlayer =
       Player(rt, main, "C4BeepPlayer", "sounds/c4_beep").HandleAs<SoundPlayer>();
-  controller.oneShotPlayer = Player(rt, main, "OneShotPlayer", "").HandleAs<SoundPlayer>();
+  SoundPlayer& oneShot = Player(rt, main, "OneShotPlayer", "");
+  oneShot.volume = Mix::kCrash;
+  controller.oneShotPlayer = oneShot.HandleAs<SoundPlayer>();
   controller.sirenPlayer = Player(rt, main, "SirenPlayer", "").HandleAs<SoundPlayer>();
   controller.toxicSmoke = camera->Find("ToxicSmoke")->Handle();
   controller.healingSmoke = camera->Find("HealingSmoke")->Handle();

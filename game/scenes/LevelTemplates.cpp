@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -23,6 +24,7 @@
 #include "render/ParticleEffect.h"
 #include "render/RenderTexture.h"
 #include "render/SpriteRenderer.h"
+#include "scenes/SoundMix.h"
 #include "structures/BombExploding.h"
 #include "structures/BombImageDestroyer.h"
 #include "structures/CrowdEnterExitAnimation.h"
@@ -230,6 +232,7 @@ Template BombTemplate(int index, BombType type, const EntityManagerSheet& sheet,
     sprite.sortingOrder = DrawOrder::kBomb;
     SceneObject& audio = rt.CreateObject("AudioEffect", &root);
     auto& player = audio.Add<SoundPlayer>();
+    player.volume = Mix::kExplosion;
     auto& bomb = root.Add<BombExploding>();
     bomb.bombType = type;
     bomb.entityManager = sheet;
@@ -266,6 +269,18 @@ Template HPBarTemplate() {
   };
 }
 
+// The tail's frame (see SpeechBubbleTemplate): it maps the rules' fixed far end (1.85, 0) onto
+// (0.55, -0.75), the speaker's head as seen from a bubble on its left.
+constexpr float kTailTurn = -53.74f;   // degrees: the direction of (0.55, -0.75)
+constexpr float kTailScale = 0.5026f;  // |(0.55, -0.75)| / 1.85
+// A point of the bubble's own space in the tail's.
+Vec2 TailPoint(Vec2 inBubble) {
+  const float a = -kTailTurn * 3.14159265f / 180.f;
+  const Vec2 turned{inBubble.x * std::cos(a) - inBubble.y * std::sin(a),
+                    inBubble.x * std::sin(a) + inBubble.y * std::cos(a)};
+  return turned * (1.f / kTailScale);
+}
+
 Template SpeechBubbleTemplate() {
   return [](Runtime& rt) -> SceneObject& {
     SceneObject& root = rt.CreateObject("SpeechBubble");
@@ -275,10 +290,17 @@ Template SpeechBubbleTemplate() {
     auto& bubble = root.Add<SpriteRenderer>(Sprite("bubbles/bubble"));
     bubble.size = {0.7f, 0.58f};
     bubble.sortingOrder = DrawOrder::kBubble;
+    // The tail runs from the bubble's lower edge to the speaker's head. The bubble sits above
+    // and to the right of its speaker; when it gives way to the left, the rules move the tail's
+    // far end to a fixed point, (1.85, 0) in the tail's own space. The tail's turn and scale are
+    // chosen so that this point is the speaker's head seen from the left-hand place, and its
+    // points so that they are the lower edge and the head seen from the right-hand place.
     SceneObject& arrowObject = rt.CreateObject("Arrow", &root);
+    arrowObject.GetTransform().SetLocalRotation(kTailTurn);
+    arrowObject.GetTransform().SetLocalScale({kTailScale, kTailScale});
     auto& arrow = arrowObject.Add<LineRenderer>();
     arrow.useWorldSpace = false;
-    arrow.points = {{0.f, -0.25f}, {-0.55f, -0.75f}};
+    arrow.points = {TailPoint({0.f, -0.25f}), TailPoint({-0.55f, -0.75f})};
     arrow.width = 0.05f;
     arrow.color = Color::FromBytes(43, 34, 51);
     arrow.sortingOrder = DrawOrder::kBubble - 1;

@@ -12,8 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-// The game moves between these by build index (Parts of the front end store 0, 1 and the loading
-// scene's name), so they must stand where it expects them.
+// The game moves between these by build index (the menu, the story and the loading screen keep
+// 0, 1 and the loading scene's name in their code), so they must stand where it expects them.
 constexpr std::array<const char*, 3> kFrontEnd = {"MainMenu", "Story", "LoadingScene"};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& place, const std::string& what) {

@@ -182,7 +182,10 @@ void BuildingHealth::OnTriggerExit2D(Collider2D& other) {
   IndividualCrowd* crowd = CrowdOf(other);
   SceneObject& member = MemberObjectOf(other);
   const Transform& memberTransform = member.GetTransform();
-  if (crowdEnterExitAnim) {
+  // Someone removed while inside (killed, or sent away by the level) sends its leave call as it
+  // is destroyed: only the living walk out again.
+  const bool leavesAlive = !member.IsDestroying() && (crowd == nullptr || crowd->hp > 0);
+  if (crowdEnterExitAnim && leavesAlive) {
     SceneObject& anim = GetRuntime().Instantiate(crowdEnterExitAnim, GetTransform().Position(),
                                                  memberTransform.Rotation());
     if (auto* animation = anim.Get<CrowdEnterExitAnimation>()) {
@@ -194,7 +197,7 @@ void BuildingHealth::OnTriggerExit2D(Collider2D& other) {
   if (auto* renderer = member.GetInChildren<SpriteRenderer>()) {
     visible = renderer->HandleAs<SpriteRenderer>();
   }
-  StartSequence(ShowAgainLater(visible));
+  if (leavesAlive) StartSequence(ShowAgainLater(visible));
   const Ref<Collider2D> handle = other.HandleAs<Collider2D>();
   auto it = std::find(currentCrowdsInside.begin(), currentCrowdsInside.end(), handle);
   if (it != currentCrowdsInside.end()) currentCrowdsInside.erase(it);

@@ -6,7 +6,7 @@
 
 class SpriteRenderer;
 
-// Scenery that turns see-through while something on layer 11 stands in it.
+// Scenery that turns see-through while the spy (on its own layer) stands in it.
 class PlantationFade : public Component {
  public:
   Sprite normalSprite;

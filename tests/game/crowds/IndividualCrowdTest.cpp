@@ -46,7 +46,7 @@ class IndividualCrowdTest : public CrowdTestScene {
 
 TEST_F(IndividualCrowdTest, CivilianWearsOneRandomSkinOfAllChildrenButTheLast) {
   Random::ScriptInts({2});
-  IndividualCrowd& civilian = Spawn(CivilianTemplate(3));
+  IndividualCrowd& civilian = Spawn(WithLooks(CivilianTemplate(), 3));
   SceneObject& member = civilian.Object();
 
   ASSERT_EQ(civilian.crowdSkins.size(), 3u);
@@ -64,14 +64,14 @@ TEST_F(IndividualCrowdTest, CivilianWearsOneRandomSkinOfAllChildrenButTheLast) {
 
 TEST_F(IndividualCrowdTest, TargetLeavesItsLastThreeChildrenOutOfTheSkins) {
   Random::ScriptInts({1});
-  IndividualCrowd& target = Spawn(TargetTemplate());
+  IndividualCrowd& target = Spawn(WithLooks(TargetTemplate(), 2));
   SceneObject& member = target.Object();
 
   ASSERT_EQ(target.crowdSkins.size(), 2u);
   EXPECT_FALSE(member.Find("Skin0")->ActiveSelf());
   EXPECT_TRUE(member.Find("Skin1")->ActiveSelf());
   EXPECT_EQ(target.currentSkinSprite, Sprite("crowd/skin1"));
-  EXPECT_TRUE(member.Find("MinimapIcon")->ActiveSelf());
+  EXPECT_TRUE(member.Find("WantedMark")->ActiveSelf());
 }
 
 TEST_F(IndividualCrowdTest, PoliceAndPTUWearTheirFirstChildWithoutADraw) {
@@ -82,13 +82,13 @@ TEST_F(IndividualCrowdTest, PoliceAndPTUWearTheirFirstChildWithoutADraw) {
   Random::ClearScript();
 
   EXPECT_TRUE(police.crowdSkins.empty());
-  EXPECT_EQ(police.currentSkinSprite, Sprite("crowd/police"));
+  EXPECT_EQ(police.currentSkinSprite, Sprite("people/police"));
   EXPECT_EQ(police.crowdAnimator.Get(), police.Object().Find("Look")->Get<Animator>());
   EXPECT_FALSE(police.Object().Find("SearchLight")->ActiveSelf());
   EXPECT_EQ(police.hp, 200);
   EXPECT_FLOAT_EQ(police.hpPercentage, 1.f / 200.f);
 
-  EXPECT_EQ(ptu.currentSkinSprite, Sprite("crowd/ptu"));
+  EXPECT_EQ(ptu.currentSkinSprite, Sprite("people/ptu"));
   EXPECT_EQ(ptu.hp, 300);
   EXPECT_FLOAT_EQ(ptu.hpPercentage, 1.f / 300.f);
 }
@@ -136,6 +136,7 @@ TEST_F(IndividualCrowdTest, EachHurtMakesItsOwnBarAndTheFirstWaitShrinksTheLates
   ASSERT_EQ(hpBars->ChildCount(), 1u);
   SceneObject* first = Bar(0);
   Ref<SceneObject> firstRef = first->Handle();
+  const float resting = first->GetTransform().LocalScale().x;  // the template's own scale
   EXPECT_EQ(civilian.currentHpBar.Get(), first->Child(0));
 
   RunUntil(t0, 0.6f);
@@ -159,8 +160,8 @@ TEST_F(IndividualCrowdTest, EachHurtMakesItsOwnBarAndTheFirstWaitShrinksTheLates
 
   // The first hurt's wait ends at 2 s and shrinks the second bar; the first never shrinks.
   RunUntil(t0, 2.2f);
-  EXPECT_FLOAT_EQ(first->GetTransform().LocalScale().x, 1.f);
-  EXPECT_LT(second->GetTransform().LocalScale().x, 1.f);
+  EXPECT_FLOAT_EQ(first->GetTransform().LocalScale().x, resting);
+  EXPECT_LT(second->GetTransform().LocalScale().x, resting);
   RunUntil(t0, 2.35f);
   EXPECT_FALSE(firstRef.Alive());
   ASSERT_TRUE(secondRef.Alive());

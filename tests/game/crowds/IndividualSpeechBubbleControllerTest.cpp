@@ -17,11 +17,13 @@ class IndividualSpeechBubbleControllerTest : public CrowdTestScene {
   bool Registered(SceneObject& member) const {
     return controller->currentSpeechBubbles.count(member.InstanceId()) != 0;
   }
-  // The names of the pictures a bubble shows.
+  // The names of the pictures a bubble shows (its pointer line is no picture).
   static std::vector<std::string> Shown(const SceneObject& bubble) {
     std::vector<std::string> out;
     for (const auto& child : bubble.Children()) {
-      if (child->ActiveSelf()) out.push_back(child->Name());
+      if (child->ActiveSelf() && child->Get<LineRenderer>() == nullptr) {
+        out.push_back(child->Name());
+      }
     }
     return out;
   }
@@ -107,7 +109,14 @@ TEST_F(IndividualSpeechBubbleControllerTest, OnlyTheLowerPriorityOfTwoMeetingBub
     bool secondMoves;
     int secondLayer = LevelLayers::kBubbles;
   };
-  const Vec2 arrowDefault{-0.6f, -0.8f};
+  // Where the bubble template's tail points before anything moves it (in the tail's own space,
+  // which the template turns so that both ends meet the speaker).
+  const Vec2 arrowDefault = [&] {
+    SceneObject& probe = rt->Instantiate(BubbleTemplate(), Vec2{0.f, 0.f}, 0.f, bubbles);
+    const Vec2 p = probe.Get<IndividualSpeechBubbleController>()->arrow->GetPosition(1);
+    rt->Destroy(probe);
+    return p;
+  }();
   // Only bubbles make a bubble give way: the same meeting with something on another layer
   // moves nothing.
   for (const Case& c :

@@ -64,13 +64,7 @@ TEST_F(ToolsTest, PotionWithNoneLeftOrAnUnreadableFileChangesNothing) {
 
 TEST_F(ToolsTest, HealingReachesMembersWithinSixUnitsOfTheSpy) {
   SaveSystem::SaveTools(std::vector<std::int32_t>{1, 0, 0});
-  Build(DefaultBuildings(), [](InLevelController& c) {
-    c.bombRadiusVisualiser = [](Runtime& r) -> SceneObject& {
-      SceneObject& o = r.CreateObject("RangeFlash");
-      o.Add<ParticleEffect>();
-      return o;
-    };
-  });
+  Build();
   rt->Step();
   const Vec2 at = spy->GetTransform().Position();
   auto& near = AddMember<RecordingCivilian>(at + Vec2{5.5f, 0.f}, "Near");

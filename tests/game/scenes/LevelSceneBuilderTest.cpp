@@ -1,7 +1,15 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "assets/Assets.h"
+#include "assets/SoundAsset.h"
+#include "audio/AudioDevice.h"
 #include "audio/SoundPlayer.h"
 #include "common/BombIndex.h"
 #include "common/LevelLayers.h"
@@ -21,6 +29,7 @@
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/LevelTemplates.h"
 #include "structures/BombExploding.h"
 #include "structures/BuildingHealth.h"
 #include "structures/HighBuildingSpecial.h"
@@ -242,6 +251,111 @@ TEST_F(LevelTemplatesTest, LeavingALevelLeavesNoHandlerBehind) {
   Unload();
   EXPECT_EQ(Rt().Find("MainController"), nullptr);
   EXPECT_EQ(EventBase::HandlersOnAllEvents(), HandlersBefore());
+}
+
+}  // namespace
+
+namespace {
+
+// The loudest sample of a clip, as a share of full scale, decoded the way the game plays it.
+float PeakOf(const std::string& clip) {
+  const auto asset = Assets::Get().GetSound(clip);
+  if (asset == nullptr || asset->chunk == nullptr) return -1.f;
+  int peak = 0;
+  const std::size_t count = asset->chunk->alen / sizeof(std::int16_t);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::int16_t v = 0;
+    std::memcpy(&v, asset->chunk->abuf + i * sizeof(v), sizeof(v));
+    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
+  return static_cast<float>(peak) / 32768.f;
+}
+
+class BlastSoundTest : public LevelSceneTest {
+ protected:
+  ~BlastSoundTest() override { AudioDevice::Close(); }
+};
+
+// One blast at its worst: the loudest explosion, a building's crash and a death start together.
+// The mixer adds them; at the players' volumes the sum stays below full scale, so it never clips.
+TEST_F(BlastSoundTest, ABlastsSoundsTogetherStayBelowFullScale) {
+  Runtime& rt = Load(Shipped("levels/level1.json"));
+  if (!AudioDevice::Open()) GTEST_SKIP() << "no sound output, not even SDL's dummy one";
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+
+  InLevelController& controller = Controller();
+  SceneObject& bomb = rt.Instantiate(controller.bombs[0], Vec2{1.f, 1.f});
+  const SoundPlayer* blast = bomb.Find("AudioEffect")->Get<SoundPlayer>();
+  const SoundPlayer* crash = controller.oneShotPlayer.Get();
+  const SoundPlayer* death = rt.Find("DeathPlayer")->Get<SoundPlayer>();
+  ASSERT_NE(blast, nullptr);
+  ASSERT_NE(crash, nullptr);
+  ASSERT_NE(death, nullptr);
+
+  float loudestBlast = 0.f;
+  for (const char* clip : {"sounds/explosion0", "sounds/explosion1", "sounds/explosion2",
+                           "sounds/special_explosion", "sounds/firework"}) {
+    const float peak = PeakOf(clip);
+    ASSERT_GT(peak, 0.1f) << clip;
+    loudestBlast = std::max(loudestBlast, peak);
+  }
+  const float sum = loudestBlast * blast->volume + PeakOf("sounds/building_crash") * crash->volume +
+                    PeakOf("sounds/death") * death->volume;
+  EXPECT_LT(sum, 1.f) << "explosion " << loudestBlast << " x " << blast->volume;
+  EXPECT_GE(blast->volume, crash->volume) << "the explosion is the loudest of the three";
+}
+
+// A fallen building shows its ruin over its darkened picture; a standing one does not.
+TEST_F(LevelSceneTest, FallenBuildingShowsItsRuin) {
+  Runtime& rt = Load(Shipped("levels/level1.json"));
+  InLevelController& controller = Controller();
+  SceneObject* first = controller.attractiveObjective[0].Get();
+  SceneObject* second = controller.attractiveObjective[1].Get();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  SceneObject* ruin = first->Find("Ruin");
+  ASSERT_NE(ruin, nullptr);
+  EXPECT_FALSE(ruin->ActiveSelf());
+  auto* picture = ruin->Get<SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->sprite.Name(), BuildingSprite(first->Tag()).Name() + "_ruin");
+  EXPECT_GT(picture->sortingOrder, first->Get<SpriteRenderer>()->sortingOrder);
+
+  first->Get<BuildingHealth>()->HPController(100000, 2.5f);
+  rt.StepFrames(3);
+  EXPECT_TRUE(first->Get<BuildingHealth>()->isDead);
+  EXPECT_TRUE(ruin->ActiveSelf());
+  EXPECT_FALSE(second->Find("Ruin")->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A speech bubble's tail starts on the bubble and ends at the speaker's head, with the bubble
+// to the speaker's right (where it first appears) and after it has given way to the left.
+TEST_F(LevelSceneTest, SpeechBubbleTailJoinsBubbleAndSpeaker) {
+  Runtime& rt = Load(Shipped("levels/level1.json"));
+  SceneObject& bubble = rt.Instantiate(Controller().speechBubbleTemplate, Vec2{0.f, 0.f});
+  auto* controller = bubble.Get<IndividualSpeechBubbleController>();
+  ASSERT_NE(controller, nullptr);
+  LineRenderer* tail = controller->arrow.Get();
+  ASSERT_NE(tail, nullptr);
+  const Vec2 half = bubble.Get<SpriteRenderer>()->size * 0.5f;
+  auto onBubble = [&](Vec2 p) { return std::abs(p.x) <= half.x && std::abs(p.y) <= half.y; };
+  // The speaker's head seen from the bubble, placed right of it and then left of it.
+  const Vec2 right = Vec2{0.f, 0.f} - Vec2{0.6f, 0.8f} + Vec2{0.05f, 0.05f};
+  const Vec2 left = Vec2{0.f, 0.f} - Vec2{-0.6f, 0.8f} + Vec2{-0.05f, 0.05f};
+
+  EXPECT_TRUE(onBubble(tail->WorldPoint(0)));
+  EXPECT_LT(Vec2::Distance(tail->WorldPoint(1), right), 0.05f);
+  tail->SetPosition(1, {IndividualSpeechBubbleController::arrowOffset.x,
+                        IndividualSpeechBubbleController::arrowOffset.y});
+  EXPECT_TRUE(onBubble(tail->WorldPoint(0)));
+  EXPECT_LT(Vec2::Distance(tail->WorldPoint(1), left), 0.05f);
 }
 
 }  // namespace

@@ -190,10 +190,29 @@ TEST_F(StructuresTest, PeopleWalkInAndOutOfTheBuilding) {
   rt->StepSeconds(0.3);
   EXPECT_TRUE(look.Enabled());
 
-  // Someone who dies inside drops out of the list.
+  // Someone removed inside drops out of the list and does not walk out again.
   rt->Destroy(stayer.Object());
   rt->StepFrames(2);
   EXPECT_TRUE(building.currentCrowdsInside.empty());
+  EXPECT_EQ(enterExitAnimations, 3) << "no walking-out picture for someone removed inside";
+}
+
+// Killed inside: the death takes a moment, then the person is removed; neither the death nor the
+// removal lets a picture of it walk out of the building.
+TEST_F(StructuresTest, SomeoneKilledInsideNeverWalksOut) {
+  BuildingHealth& building = AddBuilding("Shop", {0.f, 0.f}, 1000);
+  IndividualCrowd& person = AddCrowd({5.f, 0.f}, 100);
+  rt->StepFrames(2);
+  person.GetTransform().SetPosition({0.3f, 0.f});
+  rt->StepFrames(2);
+  ASSERT_EQ(building.currentCrowdsInside.size(), 1u);
+  ASSERT_EQ(enterExitAnimations, 1);
+
+  person.HPController(500, 2);
+  rt->StepSeconds(2.0);
+  EXPECT_TRUE(building.currentCrowdsInside.empty());
+  EXPECT_EQ(rt->Find("Civilian"), nullptr) << "the dead were removed";
+  EXPECT_EQ(enterExitAnimations, 1);
 }
 
 TEST_F(StructuresTest, EnterAnimationShrinksTheLookIntoTheBuilding) {

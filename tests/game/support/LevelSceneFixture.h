@@ -6,7 +6,6 @@
 #include <string>
 
 #include "assets/Assets.h"
-#include "core/Event.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -26,58 +25,21 @@
 // destroyed component by the next scene.
 class LevelSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Random::ClearScript();
-    Random::Seed(1);
-    InLevelController::isInTransition = true;
-    InLevelController::isToolsSelected = false;
-    InLevelController::SetAlertLevel(0);
-    RayTest::isFound = false;
-    LoadLevelManager::SetTargetLevel(-1);
-    handlersBefore_ = EventBase::HandlersOnAllEvents();
-  }
-
-  void TearDown() override {
-    runtime_.reset();
-    EXPECT_EQ(EventBase::HandlersOnAllEvents(), handlersBefore_)
-        << "a component left a handler on an event:\n"
-        << testing::PrintToString(EventBase::EventsWithHandlers());
-    Random::ClearScript();
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   // A level file of the game, as shipped.
-  static LevelFile Shipped(const std::string& file) { return LevelFile::Load(file); }
+  static LevelFile Shipped(const std::string& file);
 
   // Builds the scene of `level` in a fresh runtime (with a scene before it at index 0, so the
   // level can be left again) and runs frames until the level's components have started.
-  Runtime& Load(const LevelFile& level, const LevelInput& input = {}) {
-    runtime_ = std::make_unique<Runtime>();
-    runtime_->Scenes().Add({"Empty", [](Runtime&) {}, {}});
-    runtime_->Scenes().Add({level.name,
-                            [level, input](Runtime& rt) {
-                              LevelSceneBuilder::Build(rt, level, [&](Runtime& r) {
-                                if (input) input(r, level);
-                              });
-                            },
-                            {}});
-    runtime_->LoadScene(1);
-    runtime_->Step();  // built at the end of this frame
-    runtime_->Step();  // first frame: the level starts
-    return *runtime_;
-  }
+  Runtime& Load(const LevelFile& level, const LevelInput& input = {});
 
   // Leaves the level for the empty scene.
-  void Unload() {
-    runtime_->LoadScene(0);
-    runtime_->Step();
-  }
+  void Unload();
 
   [[nodiscard]] Runtime& Rt() { return *runtime_; }
-  [[nodiscard]] InLevelController& Controller() {
-    SceneObject* main = runtime_->Find("MainController");
-    EXPECT_NE(main, nullptr);
-    return *main->Get<InLevelController>();
-  }
+  [[nodiscard]] InLevelController& Controller();
   [[nodiscard]] std::size_t HandlersBefore() const { return handlersBefore_; }
 
  private:
