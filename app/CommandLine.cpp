@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "frontend/FrontEndPages.h"
 #include "platform/PhoneShape.h"
 
 namespace {
@@ -99,6 +100,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       } else {
         cl.ads = *v;
       }
+    } else if (a == "--from-menu") {
+      cl.fromMenu = true;
+    } else if (a == "--levels") {
+      const std::string* v = value("a number of levels");
+      if (v == nullptr) break;
+      if (!ParseNumber(*v, cl.levels) || cl.levels < 1) cl.error = "--levels needs a number >= 1";
+    } else if (a == "--show") {
+      const std::string* v = value("a page of the front end");
+      if (v == nullptr) break;
+      const auto& pages = FrontEndPageNames();
+      if (std::find(pages.begin(), pages.end(), *v) == pages.end()) {
+        cl.error = "--show needs one of:";
+        for (const std::string& page : pages) cl.error += " " + page;
+      } else {
+        cl.show = *v;
+      }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
@@ -140,7 +157,13 @@ std::string CommandLine::Usage(const std::string& levels) {
          "                       folder, or $CINDERVALE_DATA_DIR)\n"
          "  --screenshot FILE    write the frame after the last one to FILE (PNG)\n"
          "  --gallery            open the widget gallery instead of the game\n"
+         "  --show PAGE          open a page of the menu (menu, hearts, shop, illustrations,\n"
+         "                       bombs, bomb-info, buildings, building-info, settings,\n"
+         "                       information, reset) or the loading scene (loading)\n"
          "  --autoplay           let a bot play the level given with --level\n"
+         "  --from-menu          with --autoplay: start at the main menu, press its buttons and\n"
+         "                       play --levels N levels from the first on, back to the menu\n"
+         "  --levels N           how many levels --from-menu plays (default 1)\n"
          "  --level B            start at the scene with build index B\n"
          "  --seed S             seed the random source (same seed, same run)\n"
          "  --idle               autoplay with nobody at the controls\n"

@@ -31,6 +31,11 @@ struct CommandLine {
   int height = 0;
   // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
   std::optional<std::string> ads;
+  // The front end: --from-menu plays `levels` levels from the main menu with --autoplay; --show
+  // opens one of its pages.
+  bool fromMenu = false;
+  int levels = 1;
+  std::optional<std::string> show;
   std::string error;  // non-empty when the arguments could not be understood
 
   static CommandLine Parse(const std::vector<std::string>& args);

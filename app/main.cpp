@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
+#include "frontend/FrontEndPages.h"
 #include "level/DataError.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Application.h"
@@ -27,6 +28,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
 #include "scenes/LevelValidator.h"
+#include "scenes/MenuAutoplay.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
@@ -49,6 +51,7 @@ void StartGame(Runtime& runtime, const CommandLine& cl) {
   } else if (cl.level >= 0) {
     Log::Error("there is no scene with build index " + std::to_string(cl.level));
   }
+  if (cl.show) ShowFrontEndPage(runtime, *cl.show);
 }
 
 // --phone: the interface keeps to the phone's safe area (set again after every resize), and the
@@ -242,6 +245,12 @@ int main(int argc, char** argv) {
   }
   if (cl.validateLevels) return LevelValidator::ValidateAll(std::cout);
   if (cl.contactSheet) return ContactSheet::Write(*cl.contactSheet, std::cout, std::cerr);
+  if (cl.autoplay && cl.fromMenu) {
+    MenuAutoplayOptions run;
+    run.levels = cl.levels;
+    run.seed = cl.seed.value_or(1);
+    return RunMenuAutoplay(run, std::cout, std::cerr);
+  }
   if (cl.autoplay) {
     AutoplayOptions autoplay;
     autoplay.level = cl.level;

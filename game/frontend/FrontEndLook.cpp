@@ -73,6 +73,13 @@ Image& Picture(SceneObject& parent, const std::string& name, const std::string& 
   return image;
 }
 
+Image& Backdrop(SceneObject& parent, const std::string& name, const std::string& sprite,
+                Color color) {
+  Image& image = ui::CreateImage(parent, name, sprite, {}, {2560.f, 1440.f}, color);
+  image.raycastTarget = false;
+  return image;
+}
+
 Image& FullScreen(SceneObject& parent, const std::string& name, Color color) {
   Image& image = ui::CreateImage(parent, name, "", {}, {100.f, 100.f}, color);
   ui::RectOf(image.Object())->Stretch();

@@ -51,6 +51,10 @@ Image& Card(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size,
 // A picture.
 Image& Picture(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 at,
                Vec2 size);
+// A full-screen picture drawn at 2560 x 1440 about the screen's centre: it covers a 16:9 screen,
+// a wider phone and a 4:3 tablet without being stretched (its middle 1920 x 1080 always shows).
+Image& Backdrop(SceneObject& parent, const std::string& name, const std::string& sprite,
+                Color color = Color::White());
 // A flat full-screen rectangle (shade, catcher) that stretches over its parent.
 Image& FullScreen(SceneObject& parent, const std::string& name, Color color);
 

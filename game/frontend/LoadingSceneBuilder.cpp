@@ -19,9 +19,7 @@ void BuildLoadingScene(Runtime& runtime) {
   camera.Add<Camera>().backgroundColor = Color::FromBytes(0x1f, 0x1b, 0x3a);
 
   SceneObject& canvas = ui::CreateCanvas(runtime);
-  Image& backdrop = Picture(canvas, "Backdrop", "frontend/loading_backdrop", {}, {1920.f, 1080.f});
-  backdrop.preserveAspect = false;
-  ui::RectOf(backdrop.Object())->Stretch();
+  Backdrop(canvas, "Backdrop", "frontend/loading_backdrop");
   SceneObject& panel = ui::CreateRect(canvas, "Panel", {0.f, 40.f}, {600.f, 700.f});
   SceneObject& frame = ui::CreateRect(panel, "Bombimage", {0.f, 40.f}, {440.f, 440.f});
   Picture(frame, "Empty", "frontend/loading_bomb_empty", {}, {440.f, 440.f});

@@ -201,7 +201,7 @@ void BuildMainPage(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
     const Vec2 at{(static_cast<float>(i) - 1.f) * 440.f, -330.f};
     Button& b = MakeButton(page, e.name, "", at, {400.f, 140.f}, e.face, Call(m, e.operation));
     Picture(b.Object(), "Icon", e.icon, {-130.f, 4.f}, {90.f, 90.f});
-    TextLabel& label = Text(b.Object(), "Text", e.key, {50.f, 4.f}, {250.f, 100.f}, 46.f);
+    TextLabel& label = Text(b.Object(), "Text", e.key, {50.f, 4.f}, {270.f, 100.f}, 40.f);
     Outlined(label);
   }
 
@@ -536,11 +536,8 @@ void BuildMainMenuScene(Runtime& runtime) {
   menu.bombEffect3 = Burst("frontend/burst3");
 
   // Behind everything: what the loading scene looks like, uncovered as the backdrop fades out.
-  Image& loading = FullScreen(canvas, "LoadingSceneBackground", Color::White());
-  loading.sprite = "frontend/loading_backdrop";
-  Image& backdrop = FullScreen(canvas, "Background", Color::White());
-  backdrop.sprite = "frontend/menu_background";
-  backdrop.raycastTarget = false;
+  Backdrop(canvas, "LoadingSceneBackground", "frontend/loading_backdrop");
+  Image& backdrop = Backdrop(canvas, "Background", "frontend/menu_background");
   backdrop.Object().Add<TransitionEffect>().duration = 1.f;
   ui::RectOf(ui::CreateRect(canvas, "Effects"))->Stretch();
 

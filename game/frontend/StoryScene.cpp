@@ -28,10 +28,7 @@ struct Line {
 };
 
 Image& StoryPicture(SceneObject& canvas, const std::string& name, const std::string& sprite) {
-  Image& picture = FullScreen(canvas, name, Color{1.f, 1.f, 1.f, 0.f});
-  picture.sprite = sprite;
-  picture.raycastTarget = false;
-  return picture;
+  return Backdrop(canvas, name, sprite, Color{1.f, 1.f, 1.f, 0.f});
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void BuildStoryScene(Runtime& runtime) {
   Image& emblem = Picture(canvas, "Story4a", "story/story4a", {-560.f, 120.f}, {420.f, 420.f});
   Image& bomb = Picture(canvas, "Story4b", "story/story4b", {560.f, 120.f}, {420.f, 420.f});
   TextLabel& caption =
-      Text(canvas, "Story4c", "story.caption", {0.f, -330.f}, {1500.f, 160.f}, 92.f);
+      Text(canvas, "Story4c", "story.caption", {0.f, -400.f}, {1500.f, 160.f}, 92.f);
   caption.color = kYellow;
   caption.outlineWidth = 8.f;
   caption.outlineColor = kInk;

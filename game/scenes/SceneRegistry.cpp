@@ -20,6 +20,7 @@ void AddKeyboard(Runtime& runtime, const LevelFile& /*level*/) {
 }  // namespace
 
 void RegisterScenes(Runtime& runtime) {
+  ApplySavedLanguage();
   try {
     RegisterScenes(runtime, SceneListFile::Load(), LevelSceneHooks{AddKeyboard, {}});
   } catch (const DataError& e) {

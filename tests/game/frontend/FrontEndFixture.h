@@ -76,7 +76,7 @@ class FrontEndTest : public ::testing::Test {
   Runtime& Launch(int buildIndex = 0) {
     runtime_.reset();
     runtime_ = std::make_unique<Runtime>();
-    RegisterScenes(*runtime_, SceneListFile::Load(), LevelSceneHooks{});
+    RegisterScenes(*runtime_, SceneListFile::Load(), levelHooks);
     runtime_->LoadScene(buildIndex);
     runtime_->Step();  // built at the end of this frame
     runtime_->Step();  // its first frame
@@ -175,6 +175,8 @@ class FrontEndTest : public ::testing::Test {
   [[nodiscard]] const TempDataFolder& Data() const { return data_; }
 
   std::int64_t now = kNoon;
+  // How the level scenes are made (what steers the spy); nothing steers by default.
+  LevelSceneHooks levelHooks;
   std::vector<std::string> opened;
   std::vector<std::string> shared;
 

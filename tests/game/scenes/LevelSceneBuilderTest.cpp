@@ -29,6 +29,7 @@
 #include "render/ParticleEffect.h"
 #include "render/SpriteRenderer.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/CameraBounds.h"
 #include "scenes/LevelTemplates.h"
 #include "structures/BombExploding.h"
 #include "structures/BuildingHealth.h"
@@ -356,6 +357,45 @@ TEST_F(LevelSceneTest, SpeechBubbleTailJoinsBubbleAndSpeaker) {
                         IndividualSpeechBubbleController::arrowOffset.y});
   EXPECT_TRUE(onBubble(tail->WorldPoint(0)));
   EXPECT_LT(Vec2::Distance(tail->WorldPoint(1), left), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// The camera follows the spy but never shows outside the map: wherever the spy stands, the
+// view lies on the map; a map narrower than the view is shown centred.
+TEST_F(LevelSceneTest, CameraFollowsTheSpyAndKeepsToTheMap) {
+  const LevelFile level = Shipped("levels/level2.json");
+  Runtime& rt = Load(level);
+  SceneObject* spy = rt.Find("PlayerSpy");
+  Camera* camera = rt.Find("CameraRig/MainCamera")->Get<Camera>();
+  ASSERT_NE(spy, nullptr);
+  ASSERT_NE(camera, nullptr);
+  const Vec2 map = level.mapSize;
+  const Vec2 half{camera->orthographicSize * camera->Aspect(), camera->orthographicSize};
+  ASSERT_LT(2.f * half.x, map.x) << "the level is wider than the view";
+  for (Vec2 at :
+       {Vec2{0.3f, 0.3f}, Vec2{map.x - 0.3f, map.y - 0.3f}, Vec2{0.3f, map.y - 0.3f}, map * 0.5f}) {
+    SCOPED_TRACE(testing::Message() << "spy at " << at.x << ", " << at.y);
+    spy->GetTransform().SetPosition(at);
+    rt.StepFrames(2);
+    const Vec2 c = camera->GetTransform().Position();
+    EXPECT_GE(c.x - half.x, -0.001f);
+    EXPECT_LE(c.x + half.x, map.x + 0.001f);
+    EXPECT_GE(c.y - half.y, -0.001f);
+    EXPECT_LE(c.y + half.y, map.y + 0.001f);
+  }
+  // In the middle of the map the view is centred on the spy.
+  EXPECT_LT(Vec2::Distance(camera->GetTransform().Position(), map * 0.5f), 0.01f);
+}
+
+TEST(CameraBoundsTest, ClampKeepsTheViewOnTheMapAndCentresANarrowSide) {
+  const Rect map{0.f, 0.f, 30.f, 8.f};
+  const Vec2 half{10.f, 4.5f};  // taller than the map: centred on its height
+  EXPECT_EQ(CameraBounds::Clamp({1.f, 1.f}, half, map), (Vec2{10.f, 4.f}));
+  EXPECT_EQ(CameraBounds::Clamp({29.f, 7.f}, half, map), (Vec2{20.f, 4.f}));
+  EXPECT_EQ(CameraBounds::Clamp({15.f, 2.f}, half, map), (Vec2{15.f, 4.f}));
 }
 
 }  // namespace
