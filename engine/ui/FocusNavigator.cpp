@@ -52,7 +52,8 @@ FocusScope* FocusScope::Active() {
 
 std::vector<Button*> FocusScope::Buttons() const {
   std::vector<Button*> out;
-  for (Button* b : Object().GetAllInChildren<Button>()) {
+  const SceneObject* root = buttonsRoot.Get() != nullptr ? buttonsRoot.Get() : &Object();
+  for (Button* b : root->GetAllInChildren<Button>()) {
     if (b->IsInteractable()) out.push_back(b);
   }
   return out;
@@ -112,10 +113,12 @@ void FocusNavigator::MoveFocus(const std::vector<Button*>& buttons, int dx, int 
 
 void FocusNavigator::Update() {
   FocusScope* scope = FocusScope::Active();
+  bool justShown = false;
   if (scope != scope_.Get()) {
     scope_ = scope != nullptr ? scope->HandleAs<FocusScope>() : Ref<FocusScope>();
     Button* first = scope != nullptr ? scope->firstSelected.Get() : nullptr;
     Focus(first != nullptr && first->IsInteractable() ? first : nullptr);
+    justShown = true;
   }
   if (scope == nullptr) {
     focused_ = {};
@@ -126,6 +129,11 @@ void FocusNavigator::Update() {
   if (Focused() == nullptr ||
       std::find(buttons.begin(), buttons.end(), Focused()) == buttons.end()) {
     Focus(buttons.front());
+  }
+  // The key that brought the panel up does nothing more on it.
+  if (justShown) {
+    PlaceRing();
+    return;
   }
   const Input& input = Input::Get();
   if (input.Pressed(Key::CycleChoice)) {

@@ -17,6 +17,9 @@ class FocusScope : public Component {
   int priority = 0;
   // Focused first when the panel is shown (else its first usable button).
   Ref<Button> firstSelected;
+  // Where its buttons are, when not under the scope's own object (a panel that slides in and
+  // out of view while a mask shown only while it is open carries the scope).
+  Ref<SceneObject> buttonsRoot;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -84,7 +84,9 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   Runtime runtime;
   LevelSceneHooks hooks;
   hooks.addInput = [seed = options.seed, idle = options.idle](Runtime& rt, const LevelFile&) {
-    if (!idle) rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
+    auto& bot = rt.CreateObject("AutoplayBot").Add<AutoplayBot>();
+    bot.seed = seed;
+    bot.onlyStartsTheLevel = idle;
     rt.CreateObject("LevelCounts").Add<LevelCounts>();
   };
   hooks.adjust = options.adjust;

@@ -29,7 +29,8 @@ struct AutoplayOptions {
   // Potions (healing, time, earthquake) to put in the data folder before the run, as if the
   // player had bought them in the shop; without a value the folder keeps what it holds.
   std::optional<std::vector<std::int32_t>> potions;
-  // Nobody plays: the level runs with its controls untouched (it should be lost).
+  // Nobody plays: the opening's prompt is tapped (a level waits for that tap) and then the
+  // controls are left untouched (it should be lost).
   bool idle = false;
 };
 

@@ -13,7 +13,6 @@
 #include "physics/Collider2D.h"
 #include "physics/PhysicsWorld2D.h"
 #include "player/SpyPlayer.h"
-#include "scenes/KeyboardPlayInput.h"
 #include "scenes/PlayerControls.h"
 #include "structures/BuildingHealth.h"
 #include "ui/InGameUIManager.h"
@@ -24,6 +23,8 @@ namespace {
 constexpr double kStuckSeconds = 4.0;
 // After the bomb has gone off, the bot waits this much before it counts on what it did.
 constexpr double kAfterBlastSeconds = 1.0;
+// Within this distance of its target the bot picks the target's bomb on the way.
+constexpr float kPreChooseDistance = 5.f;
 // Frames the bot waits for the plant button to come back on after choosing a bomb.
 constexpr int kPlantButtonFrames = 5;
 // Bombs reach people this far; this many people around a building make it crowded, and there
@@ -238,11 +239,22 @@ void AutoplayBot::Update() {
   Vec2 dir{};
   const Vec2 at = spy->GetTransform().Position();
   if (controller->isGameEnding) {
-    spy->OnJoystickMove(dir);
+    Steer(dir);
     return;
   }
+  // The level waits for a tap after its start sequence.
+  if (PressInterface("continue") || onlyStartsTheLevel) return;
 
   switch (state_) {
+    case State::Choosing:
+      // The bomb panel: open it, press the item's slot, close it again; walking on meanwhile
+      // when the choice was made on the way.
+      if (ChooseThroughPanel()) state_ = afterChoosing_;
+      if (afterChoosing_ == State::Walking) {
+        if (BuildingHealth* target = target_.Get()) dir = SteerTowards(at, *target);
+      }
+      break;
+
     case State::Potion:
       StepPotion(now);
       break;
@@ -262,7 +274,7 @@ void AutoplayBot::Update() {
       }
       if (!plantUsable_) break;
       plantStarted_ = false;
-      if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+      (void)PressInterface("plant");
       if (plantStarted_) {
         ++planted_;
         const int damage = DataOf(controller->entityData, chosenBomb_).damageToBuilding();
@@ -289,11 +301,13 @@ void AutoplayBot::Update() {
       if (reachable != nullptr && !Doomed(*reachable) && plantUsable_) {
         const int bomb = ChooseBomb(*reachable);
         if (bomb >= 0) {
-          if (controller->bombIndex != bomb) KeyboardPlayInput::Choose(*controller, bomb);
           chosenBomb_ = bomb;
           plantingOn_ = reachable->HandleAs<BuildingHealth>();
           chosenFrames_ = 0;
-          state_ = State::Chosen;
+          panelStep_ = 0;
+          panelFrames_ = 0;
+          afterChoosing_ = State::Chosen;
+          state_ = controller->bombIndex != bomb ? State::Choosing : State::Chosen;
           break;
         }
       }
@@ -316,10 +330,17 @@ void AutoplayBot::Update() {
         break;
       }
       dir = SteerTowards(at, *target);
+      // Close to the target: pick its bomb on the panel on the way, so that choosing costs no
+      // standing still when the spy gets there.
+      if (distance < kPreChooseDistance && plantingOn_.Get() != target) {
+        if (const int bomb = ChooseBomb(*target); bomb >= 0 && bomb != controller->bombIndex) {
+          BeginChoosingOnTheWay(bomb, *target);
+        }
+      }
       break;
     }
   }
-  spy->OnJoystickMove(dir);
+  Steer(dir);
 }
 
 int AutoplayBot::StandingBuildings() const {
@@ -367,17 +388,19 @@ int AutoplayBot::ChoosePotion(double now) {
 void AutoplayBot::BeginPotion(int potion) {
   InLevelController* controller = controller_.Get();
   if (controller == nullptr) return;
-  KeyboardPlayInput::Choose(*controller, potion);
   potion_ = potion;
   potionFrames_ = 0;
-  state_ = State::Potion;
+  chosenBomb_ = potion;
+  panelStep_ = 0;
+  panelFrames_ = 0;
+  afterChoosing_ = State::Potion;
+  state_ = State::Choosing;
 }
 
 void AutoplayBot::StepPotion(double now) {
   // The potion's button makes the plant button usable wherever the spy stands; pressing it
   // drinks the potion. Then back to the bombs.
-  if (plantUsable_) {
-    if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+  if (plantUsable_ && PressInterface("plant")) {
     nextPotionTime_ = now + kPotionPause;
     if (InLevelController* controller = controller_.Get()) {
       lockedUntil_ = now + controller->entityData.GetDeployTimeFromIndex(potion_);

@@ -28,6 +28,8 @@ class Collider2D;
 class AutoplayBot : public Component {
  public:
   std::uint64_t seed = 1;
+  // An idle player: taps the opening's prompt (without it a level never starts) and nothing else.
+  bool onlyStartsTheLevel = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -38,7 +40,7 @@ class AutoplayBot : public Component {
   [[nodiscard]] int BombsPlanted() const { return planted_; }
 
  private:
-  enum class State { Walking, Chosen, Planting, Potion };
+  enum class State { Walking, Choosing, Chosen, Planting, Potion };
   struct Pending {
     Ref<BuildingHealth> building;
     int damage;
@@ -66,6 +68,15 @@ class AutoplayBot : public Component {
   void StepPotion(double now);
   [[nodiscard]] int StandingBuildings() const;
 
+  // What the bot does through the level's interface (AutoplayBotInterface.cpp): it presses the
+  // interface's buttons and holds the joystick as a gamepad would.
+  bool PressInterface(const char* button);
+  void Steer(Vec2 direction);
+  // One frame of choosing `chosenBomb_` on the bomb panel; true once the panel is closed on it.
+  bool ChooseThroughPanel();
+  // Starts choosing `bomb` for `building` while the spy walks on to it.
+  void BeginChoosingOnTheWay(int bomb, BuildingHealth& building);
+
   Ref<SpyPlayer> spy_;
   Ref<InLevelController> controller_;
   Ref<InGameUIManager> interface_;
@@ -73,6 +84,9 @@ class AutoplayBot : public Component {
   State state_ = State::Walking;
   int chosenBomb_ = -1;
   int chosenFrames_ = 0;
+  int panelStep_ = 0;
+  State afterChoosing_ = State::Chosen;  // where the panel's choice leads
+  int panelFrames_ = 0;
   std::map<const BuildingHealth*, double> avoidUntil_;
   Ref<BuildingHealth> plantingOn_;
   bool plantUsable_ = false;

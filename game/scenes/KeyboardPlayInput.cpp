@@ -6,7 +6,9 @@
 #include "platform/Input.h"
 #include "player/SpyPlayer.h"
 #include "scenes/PlayerControls.h"
+#include "ui/FocusNavigator.h"
 #include "ui/InGameUIManager.h"
+#include "ui/LevelInterfaceButtons.h"
 
 void KeyboardPlayInput::Choose(InLevelController& controller, int choice) {
   switch (choice) {
@@ -67,14 +69,40 @@ void KeyboardPlayInput::OnEnablePlantButton(bool usable) {
 void KeyboardPlayInput::Update() {
   FindScene();
   const Input& input = Input::Get();
-  // The joystick reports every frame, also when it rests (the spy's speed falls to 0 then).
-  if (SpyPlayer* spy = spy_.Get()) spy->OnJoystickMove(input.MoveDirection());
+  InGameUIManager* ui = interface_.Get();
+  // The interface's on-screen joystick reads the movement keys and the stick itself; without
+  // one, the keys are the joystick.
+  if (ui == nullptr || !ui->joystick.Alive()) {
+    if (SpyPlayer* spy = spy_.Get()) spy->OnJoystickMove(input.MoveDirection());
+  }
+  Runtime& rt = GetRuntime();
+  // While a panel has the keyboard (the bomb panel, pause, the end panels) its focus takes
+  // Tab and Enter; the shortcuts below are for play.
+  if (input.Pressed(Key::Back)) {
+    // Escape (the back key) closes the bomb panel, resumes a paused game, or pauses.
+    if (ui != nullptr && ui->IsBombChoosingPanelOpened()) {
+      (void)LevelInterfaceButtons::Press(rt, "done");
+    } else if (!LevelInterfaceButtons::Press(rt, "resume")) {
+      (void)LevelInterfaceButtons::Press(rt, "pause");
+    }
+  }
+  if (FocusScope::Active() != nullptr) return;
   InLevelController* controller = controller_.Get();
   if (controller != nullptr && input.Pressed(Key::CycleChoice)) {
-    choice_ = (choice_ + 1) % kChoiceCount;
-    Choose(*controller, choice_);
+    // The bomb panel's button; on the panel the keys move between its items.
+    if (LevelInterfaceButtons::Find(rt, "bombs") != nullptr) {
+      (void)LevelInterfaceButtons::Press(rt, "bombs");
+    } else {
+      choice_ = (choice_ + 1) % kChoiceCount;
+      Choose(*controller, choice_);
+    }
   }
   if (input.Pressed(Key::Plant) && plantUsable_) {
-    if (InGameUIManager* ui = interface_.Get()) ui->PlaceBomb();
+    // The plant button of the interface; a bare interface without widgets is told directly.
+    if (LevelInterfaceButtons::Find(rt, "plant") != nullptr) {
+      (void)LevelInterfaceButtons::Press(rt, "plant");
+    } else if (ui != nullptr) {
+      ui->PlaceBomb();
+    }
   }
 }

@@ -33,7 +33,7 @@
 #include "structures/HospitalSpecial.h"
 #include "structures/PlantationFade.h"
 #include "ui/Canvas.h"
-#include "ui/InGameUIManager.h"
+#include "ui/LevelInterfaceBuilder.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
 #include "ui/WorldCanvas.h"
@@ -134,21 +134,6 @@ SceneObject& BuildSpy(Runtime& rt, const LevelFile& level) {
   return spy;
 }
 
-SceneObject& BuildCanvas(Runtime& rt) {
-  SceneObject& canvas = rt.CreateObject("Canvas");
-  canvas.SetLayer(LevelLayers::kUI);
-  canvas.Add<Canvas>();
-  canvas.Add<UIRect>();
-  // The in-level interface's buttons and counters come with the interface itself; for now the
-  // canvas holds what the level's rules look up: the plant button's events, the countdown, and
-  // the panel that building information opens in.
-  SceneObject& deploying = rt.CreateObject("DeployingBombs", &canvas);
-  deploying.SetLayer(LevelLayers::kUI);
-  deploying.Add<UIRect>().Stretch();
-  canvas.Add<InGameUIManager>();
-  return canvas;
-}
-
 }  // namespace
 
 WalkableAreaDef LevelSceneBuilder::WalkableAreaOf(const LevelFile& level,
@@ -204,7 +189,7 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   SceneObject& hpBars = rt.CreateObject("HPBars");
   SceneObject& bubbles = rt.CreateObject("SpeechBubbles");
   rt.CreateObject("TouchController").Add<TouchController>();
-  BuildCanvas(rt);
+  LevelInterfaceBuilder::Build(rt, level, main);
 
   SceneObject* camera = rig.Find("MainCamera");
   controller.mainCam = camera->Handle();

@@ -19,7 +19,9 @@ TEST_F(CountersTest, FirstFrameAnnouncesEveryCounterOnceThenOnlyChanges) {
             (std::vector<std::string>{"balance $1,500", "start 1,1", "population 5", "killed 0",
                                       "countdown 600", "civilians 3", "ptu 1", "police 1"}));
 
-  // The interface answered the opening by starting the countdown; one tenth later it shows 599.
+  // Play begins (the interface's start sequence hands over by starting the countdown); one tenth
+  // later it shows 599.
+  controller->UnpauseCountDown();
   log->Clear();
   rt->StepSeconds(0.15);
   EXPECT_EQ(log->Lines(), (std::vector<std::string>{"countdown 599"}));

@@ -24,6 +24,7 @@ TEST_F(OutcomeTest, KillLimitLosesAtTheHalfSecondCheckAfterMoreThanFiveOver) {
     level.killRestriction = 3;
     Build();
     rt->Step();
+    controller->UnpauseCountDown();  // play begins: the countdown runs
     controller->killedNumber = deaths;
     rt->StepSeconds(0.45);
     EXPECT_TRUE(Outcomes().empty()) << "not before the check";
@@ -55,6 +56,7 @@ TEST_F(OutcomeTest, LastBuildingDecidesOneSecondLaterByTheDeathsThen) {
     level.killRestriction = 3;
     Build();
     rt->Step();
+    controller->UnpauseCountDown();  // play begins: the countdown runs
     controller->killedNumber = c.deathsAtFall;
 
     // Two of three down: play goes on.
@@ -89,6 +91,7 @@ TEST_F(OutcomeTest, CountdownRunsOutInTenthsAndLosesOnce) {
   level.countdownTime = 30;
   Build();
   rt->Step();
+  controller->UnpauseCountDown();  // play begins: the countdown runs
   EXPECT_EQ(controller->countDownNum, 300);
   rt->StepSeconds(29.95);
   EXPECT_EQ(controller->countDownNum, 1);

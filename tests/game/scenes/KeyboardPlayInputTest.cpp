@@ -18,6 +18,7 @@ class KeyboardPlayInputTest : public LevelSceneTest {
       rt.CreateObject("KeyboardPlay").Add<KeyboardPlayInput>();
     });
     InGameUIManager::OnPlantBomb.Subscribe(this, [this] { ++plantPresses_; });
+    StartPlay();
   }
   void TearDown() override {
     InGameUIManager::OnPlantBomb.Unsubscribe(this);
@@ -49,15 +50,27 @@ TEST_F(KeyboardPlayInputTest, MovementKeysWalkTheSpyAtJoystickSpeed) {
   EXPECT_FLOAT_EQ(Spy().Get<SpyPlayer>()->MovingSpeed(), 0.f) << "a resting joystick reports too";
 }
 
-// The choice key steps through the panel's ten buttons and wraps; a potion makes the plant
-// button usable anywhere, as the panel's own button does.
-TEST_F(KeyboardPlayInputTest, ChoiceKeyStepsThroughBombsThenPotions) {
+// The choice key opens the bomb panel; there the arrows move between its items, Enter chooses
+// one and Escape closes it, which tells the spy whether a potion is chosen.
+TEST_F(KeyboardPlayInputTest, ChoiceKeyOpensTheBombPanelWhereTheKeysChoose) {
   InLevelController& c = Controller();
-  for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1}) {
-    Press(Key::CycleChoice);
-    EXPECT_EQ(c.bombIndex, expected);
-    EXPECT_EQ(InLevelController::isToolsSelected, BombIndex::IsTool(expected)) << expected;
-  }
+  auto* ui = Rt().Find("Canvas")->Get<InGameUIManager>();
+  Press(Key::CycleChoice);
+  Rt().StepSeconds(0.4);
+  ASSERT_TRUE(ui->IsBombChoosingPanelOpened());
+  Press(Key::Right);  // from the first bomb to the second and third
+  Press(Key::Right);
+  Press(Key::Confirm);
+  EXPECT_EQ(c.bombIndex, 2);
+  Press(Key::Down);  // the potions' row: the one below
+  Press(Key::Confirm);
+  EXPECT_EQ(c.bombIndex, 8);
+  EXPECT_FALSE(InLevelController::isToolsSelected) << "known only once the panel closes";
+  Rt().StepSeconds(1.0);
+  Press(Key::Back);
+  Rt().StepSeconds(0.4);
+  EXPECT_FALSE(ui->IsBombChoosingPanelOpened());
+  EXPECT_TRUE(InLevelController::isToolsSelected);
 }
 
 TEST_F(KeyboardPlayInputTest, PlantKeyPressesThePlantButtonOnlyWhileItIsUsable) {

@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/InGameUIManager.h"
 #include "ui/Joystick.h"
+#include "ui/LevelInterfaceButtons.h"
 #include "ui/UIFactory.h"
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
@@ -19,8 +20,8 @@ namespace {
 // A level played as on a phone: the thumb of one hand on the joystick, a finger of the other on
 // the plant button, both as SDL finger events through the window into the level's interface.
 //
-// The touch controls are the level's joystick and plant button as the interface wires them: the
-// joystick steers the spy, the button plants and is usable only while a building is in reach.
+// The touch controls are the level's own joystick and plant button: the joystick steers the
+// spy, the button plants and is usable only while a building is in reach.
 class TwoFingerPlayTest : public LevelSceneTest {
  protected:
   void SetUp() override {
@@ -30,41 +31,20 @@ class TwoFingerPlayTest : public LevelSceneTest {
     options.software = true;
     window_ = GameWindow::Open(options);
     ASSERT_NE(window_, nullptr);
-    Load(Shipped("levels/level1.json"), [this](Runtime& rt, const LevelFile&) { AddControls(rt); });
+    Load(Shipped("levels/level1.json"));
     InGameUIManager::OnPlantBomb.Subscribe(this, [this] { ++plantPresses_; });
+    StartPlay();
+    window_->Pump(Input::Get());  // what the window said meanwhile, before the fingers come
+    InGameUIManager* ui = Rt().Find("Canvas")->Get<InGameUIManager>();
+    joystick_ = ui->joystick;
+    plant_ = LevelInterfaceButtons::Find(Rt(), "plant")->HandleAs<Button>();
   }
   void TearDown() override {
     InGameUIManager::OnPlantBomb.Unsubscribe(this);
-    SpyPlayer::OnEnablePlantButton.Unsubscribe(this);
     LevelSceneTest::TearDown();
     window_.reset();
     Input::Get().Reset();
     Screen::Reset();
-  }
-
-  void AddControls(Runtime& rt) {
-    SceneObject& canvas = ui::CreateCanvas(rt, "TouchControls");
-    SceneObject& area = ui::CreateRect(canvas, "JoystickArea", {-600.f, -200.f}, {600.f, 600.f});
-    Joystick& stick = area.Add<Joystick>();
-    stick.mode = JoystickMode::Fixed;
-    stick.acceptKeys = false;
-    SceneObject& base = ui::CreateRect(area, "Background", {}, {300.f, 300.f});
-    stick.background = base.Get<UIRect>()->HandleAs<UIRect>();
-    stick.onMove = [&rt](Vec2 d) {
-      if (SceneObject* spy = rt.Find("PlayerSpy")) spy->Get<SpyPlayer>()->OnJoystickMove(d);
-    };
-    joystick_ = stick.HandleAs<Joystick>();
-    Button& plant =
-        ui::CreateButton(canvas, "PlantButton", "", "", {700.f, -300.f}, {220.f, 220.f}, [&rt] {
-          if (SceneObject* c = rt.Find("Canvas")) {
-            c->Get<InGameUIManager>()->PlaceBomb();
-          }
-        });
-    plant.interactable = false;
-    plant_ = plant.HandleAs<Button>();
-    SpyPlayer::OnEnablePlantButton.Subscribe(this, [this](bool usable) {
-      if (Button* b = plant_.Get()) b->interactable = usable;
-    });
   }
 
   // A finger event at a device pixel of the 1280 x 720 window.
@@ -124,8 +104,10 @@ TEST_F(TwoFingerPlayTest, TheJoystickMovesTheSpyWhileASecondFingerPressesThePlan
   Frame();
   EXPECT_EQ(plantPresses_, 1);
   EXPECT_EQ(Controller().money, moneyBefore - InLevelController::PriceOf(0));
-  EXPECT_TRUE(joystick_.Get()->IsDragging());
-  EXPECT_GT(joystick_.Get()->Direction().x, 0.9f);
+  // Planting: the joystick is not usable for the bomb's deploy time and lets go of the thumb.
+  EXPECT_FALSE(joystick_.Get()->interactable);
+  EXPECT_FALSE(joystick_.Get()->IsDragging());
+  EXPECT_FLOAT_EQ(joystick_.Get()->Direction().x, 0.f);
 
   Finger(SDL_FINGERUP, 0, stick + Vec2{200.f, 0.f});
   Frame();

@@ -16,6 +16,7 @@
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/SceneRegistry.h"
+#include "ui/LevelInterfaceButtons.h"
 
 // Plays real level scenes headless on the virtual clock, in a temporary data folder.
 //
@@ -34,6 +35,14 @@ class LevelSceneTest : public ::testing::Test {
   // Builds the scene of `level` in a fresh runtime (with a scene before it at index 0, so the
   // level can be left again) and runs frames until the level's components have started.
   Runtime& Load(const LevelFile& level, const LevelInput& input = {});
+
+  // Past the level's opening as a player gets there: the prompt is tapped once it shows and
+  // the mission book comes and goes; then the countdown runs and the controls are free.
+  void StartPlay() {
+    runtime_->StepSeconds(4.8);
+    ASSERT_TRUE(LevelInterfaceButtons::Press(*runtime_, "continue"));
+    runtime_->StepSeconds(4.3);
+  }
 
   // Leaves the level for the empty scene.
   void Unload();
