@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <string>
 
 #include "frontend/FrontEndPages.h"
 #include "platform/PhoneShape.h"
 
 namespace {
+// --frames and --level are ints.
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
@@ -74,11 +79,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       const std::string* v = value("a number of frames");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) cl.error = "--frames needs a number >= 0";
+      if (!ParseNumber(*v, cl.frames) || cl.frames < 0) {
+        cl.error = "--frames needs a whole number from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--level") {
       const std::string* v = value("a build index");
       if (v == nullptr) break;
-      if (!ParseNumber(*v, cl.level) || cl.level < 0) cl.error = "--level needs a build index";
+      if (!ParseNumber(*v, cl.level) || cl.level < 0) {
+        cl.error = "--level needs a build index from 0 to " + std::to_string(kLargestNumber);
+      }
     } else if (a == "--seed") {
       const std::string* v = value("a number");
       if (v == nullptr) break;
@@ -196,8 +205,9 @@ std::string CommandLine::Usage(const std::string& levels) {
          "\n"
          "Environment:\n"
          "  CINDERVALE_DATA_DIR     the data folder when --data-dir is not given\n"
-         "  CINDERVALE_ASSETS_DIR   the assets folder (default: beside the program, then\n"
-         "                          ../share/cindervale/assets, then the source tree)\n"
+         "  CINDERVALE_ASSETS_DIR   the assets folder (default: assets beside the program,\n"
+         "                          then ../share/cindervale/assets, then the source\n"
+         "                          tree's for a program in its build folder)\n"
          "  CINDERVALE_FONT         a font file to draw text with, before the game's own\n"
          "  CINDERVALE_SETTING_<NAME>, CINDERVALE_SYSTEM_SETTINGS\n"
          "                          a system setting of a phone (firebase.test.lab is\n"

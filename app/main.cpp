@@ -27,6 +27,7 @@
 #include "render/SdlRenderDevice.h"
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
+#include "scenes/ErrorScreen.h"
 #include "scenes/LevelValidator.h"
 #include "scenes/MenuAutoplay.h"
 #include "scenes/SceneListFile.h"
@@ -39,17 +40,24 @@ constexpr int kWindowHeight = 720;
 
 // The scenes, and the first one: the one asked for on the command line, else the first of the
 // build order (the main menu, or the gallery's one scene).
+// Anything that cannot start is shown on the error screen (and counted, for the exit status).
 void StartGame(Runtime& runtime, const CommandLine& cl) {
+  std::string problem;
   if (cl.gallery) {
     RegisterGallery(runtime);
-  } else {
-    RegisterScenes(runtime);
+  } else if (!RegisterScenes(runtime, &problem)) {
+    ErrorScreen::Show(runtime, problem);
+    return;
   }
   const int first = cl.level >= 0 ? cl.level : 0;
   if (first < runtime.Scenes().Count()) {
     runtime.LoadScene(first);
-  } else if (cl.level >= 0) {
-    Log::Error("there is no scene with build index " + std::to_string(cl.level));
+  } else {
+    const std::string message = "there is no scene with build index " + std::to_string(first) +
+                                " (the game has 0 to " +
+                                std::to_string(runtime.Scenes().Count() - 1) + ")";
+    Log::Error(message);
+    ErrorScreen::Show(runtime, message);
   }
   if (cl.show) ShowFrontEndPage(runtime, *cl.show);
 }
@@ -132,6 +140,8 @@ int RunHeadless(const CommandLine& cl) {
     status = WriteScreenshot(*device, *cl.screenshot) ? 0 : 1;
     runtime.GetOrAddSystem<RenderSystem>().SetDevice(nullptr);
   }
+  // A scene that could not be built is a failed run, whatever else went well.
+  if (ErrorScreen::ShownCount() > 0) status = 1;
   return status;
 }
 

@@ -39,7 +39,7 @@ for language in English Chinese; do
       mkdir -p "$data"
       printf '{\n  "Language": "%s"\n}\n' "$language" >"$data/preferences.json"
       file="$out/$name-${language,,}-$size.png"
-      if ! timeout 120 xvfb-run -a -s "-screen 0 ${size}x24" "$build/cindervale" --size "$size" \
+      if ! timeout 600 xvfb-run -a -s "-screen 0 ${size}x24" "$build/cindervale" --size "$size" \
         --data-dir "$data" "${args[@]}" --screenshot "$file" >/dev/null 2>&1; then
         echo "frontend-screens: $name ($language, $size) failed" >&2
         status=1

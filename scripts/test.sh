@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game twice (optimised, and Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test of both builds through CTest.
+# Installs what is missing, builds the game three times (optimised with GCC, optimised with
+# clang, and Debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test of
+# each build through CTest. The tests include one run of every fuzz target of fuzz/ over its seed
+# corpus and its saved reproducers (scripts/fuzz.sh is the fuzzing campaign itself).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,6 +21,12 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 build/release/cindervale --validate-levels
 # The game and the gallery in a real window on a virtual display, with a screenshot check.
 CINDERVALE_BUILD=build/release bash scripts/smoke-window.sh
+
+# The same game and tests from Debian's clang: both compilers must take the code.
+cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+  -DCINDERVALE_BENCH=OFF >/dev/null
+cmake --build build/clang -j "$jobs"
+ctest --test-dir build/clang --output-on-failure -j "$jobs" --timeout 600
 
 if [ "${CINDERVALE_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCINDERVALE_SANITIZE=ON \

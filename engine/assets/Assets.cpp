@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <variant>
 #include <vector>
 
 #include "assets/AssetFile.h"
+#include "assets/ImageHeader.h"
 #include "assets/SvgAtSize.h"
+#include "assets/WavFile.h"
 #include "core/Log.h"
 
 namespace {
@@ -141,17 +144,28 @@ double OggDuration(const std::string& path) {
   return static_cast<double>(granule) / rate;
 }
 
-double WavDuration(const std::string& path) {
-  SDL_AudioSpec spec;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
+// The whole file, or an empty vector and the reason when it cannot be read or is too large to be
+// one of the game's sounds.
+std::vector<std::uint8_t> ReadSoundFile(const std::string& path, std::string& why) {
   SDL_RWops* rw = AssetFile::Open(path);
-  if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return -1.0;
-  SDL_FreeWAV(buffer);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (spec.freq <= 0 || frameBytes <= 0) return -1.0;
-  return static_cast<double>(length) / frameBytes / spec.freq;
+  const Sint64 size = rw != nullptr ? SDL_RWsize(rw) : -1;
+  if (rw != nullptr) SDL_RWclose(rw);
+  if (size < 0) {
+    why = "cannot be read";
+    return {};
+  }
+  if (static_cast<std::uintmax_t>(size) > WavFile::kLargestFile) {
+    why = "larger than 64 MiB";
+    return {};
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(path);
+  if (!bytes) {
+    why = "cannot be read";
+    return {};
+  }
+  return std::move(*bytes);
 }
+
 }  // namespace
 
 Assets& Assets::Get() {
@@ -218,11 +232,19 @@ Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
              (HasExtension(sprite.Name()) ? base : base + ".svg or .png"));
   } else {
     entry.svg = EndsWith(entry.path, ".svg");
-    if (SDL_Surface* surface = LoadImage(entry.path, entry.svg, 0)) {
+    // The size the file declares is checked before the library makes a surface of that size.
+    std::string why;
+    if (entry.svg || EndsWith(entry.path, ".png")) {
+      const std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(entry.path);
+      why = bytes ? ImageHeader::Refusal(*bytes, entry.svg) : "cannot be read";
+    }
+    SDL_Surface* surface = why.empty() ? LoadImage(entry.path, entry.svg, 0) : nullptr;
+    if (surface != nullptr) {
       entry.info = {surface->w, surface->h, false};
       SDL_FreeSurface(surface);
     } else {
-      Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
+      Fail("image:" + sprite.Name(),
+           "broken image " + entry.path + ": " + (why.empty() ? IMG_GetError() : why));
       entry.path.clear();
     }
   }
@@ -353,23 +375,44 @@ std::shared_ptr<SoundAsset> Assets::GetSound(const SoundClip& clip) {
     Fail("sound:" + clip.Name(), "missing sound \"" + clip.Name() + "\": no " +
                                      (HasExtension(clip.Name()) ? base : base + ".wav or .ogg"));
     asset->missing = true;
-  } else if (deviceOpen) {
-    if (SDL_RWops* rw = AssetFile::Open(path)) asset->chunk = Mix_LoadWAV_RW(rw, 1);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
-      const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-      asset->duration = static_cast<double>(asset->chunk->alen) / frameBytes / frequency;
-    } else {
-      Fail("sound:" + clip.Name(), "broken sound " + path + ": " + Mix_GetError());
-      asset->missing = true;
-    }
   } else {
-    const double length = EndsWith(path, ".ogg") ? OggDuration(path) : WavDuration(path);
-    if (length > 0.0) {
+    // A WAV file's header is checked before any library sizes a buffer from it.
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    double length = 0.0;
+    if (EndsWith(path, ".wav")) {
+      bytes = ReadSoundFile(path, why);
+      if (why.empty()) {
+        auto inspected = WavFile::Inspect(bytes);
+        if (const auto* format = std::get_if<WavFormat>(&inspected)) {
+          length = format->Duration();
+          if (!(length > 0.0)) why = "it holds no samples";
+        } else {
+          why = std::get<std::string>(inspected);
+        }
+      }
+    } else if (!deviceOpen) {
+      length = OggDuration(path);
+      if (!(length > 0.0)) why = "not an Ogg Vorbis stream with a length";
+    }
+    if (why.empty() && deviceOpen) {
+      SDL_RWops* rw = bytes.empty()
+                          ? AssetFile::Open(path)
+                          : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (rw != nullptr) asset->chunk = Mix_LoadWAV_RW(rw, 1);
+      int frequency = 0, channels = 0;
+      Uint16 format = 0;
+      if (asset->chunk != nullptr && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        length = static_cast<double>(asset->chunk->alen) / frameBytes / frequency;
+      } else {
+        why = Mix_GetError();
+      }
+    }
+    if (why.empty()) {
       asset->duration = length;
     } else {
-      Fail("sound:" + clip.Name(), "broken sound " + path);
+      Fail("sound:" + clip.Name(), "broken sound " + path + ": " + why);
       asset->missing = true;
     }
   }

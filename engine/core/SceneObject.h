@@ -122,7 +122,9 @@ T& SceneObject::Add(Args&&... args) {
 template <class T>
 T* SceneObject::Get() const {
   for (const auto& c : components_) {
-    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    // Named first: clang warns about typeid of an expression that calls operator*.
+    const Component& component = *c;
+    if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
   }
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) return t;

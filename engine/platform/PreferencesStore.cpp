@@ -134,8 +134,10 @@ void PreferencesStore::DeleteAll() {
 void PreferencesStore::Save() const {
   if (filePath_.empty()) throw FileError("(preferences)", "there is no data folder to save into");
   nlohmann::json document = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+  // Named members, not a structured binding: clang 14 cannot capture those in a lambda.
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&document, &key](const auto& v) { document[key] = v; }, entry.second);
   }
   // Replacing bytes that are not UTF-8 keeps one odd string from blocking every later save.
   AtomicFile::Write(filePath_,

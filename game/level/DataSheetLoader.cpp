@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
+#include "assets/JsonText.h"
 #include "level/DataError.h"
 
 namespace {
@@ -13,9 +13,7 @@ namespace {
 using nlohmann::json;
 
 std::string Shown(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return JsonText::Shown(value);
 }
 
 [[noreturn]] void Fail(const std::string& where, std::string_view key, const std::string& what) {
@@ -29,31 +27,64 @@ void RequireObject(const json& object, const std::string& where, std::string_vie
   }
 }
 
-std::int32_t ReadInt(const json& value, const std::string& where, std::string_view key) {
-  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+// The range a field accepts. Every number a file sets is bounded so that the game's 32-bit sums
+// over it (a kill limit plus five, tenths of the time limit plus the time potion, money plus
+// rewards, weights summed over every building) cannot overflow.
+struct IntRange {
+  std::int32_t min;
+  std::int32_t max;
+};
+
+struct FloatRange {
+  float min;
+  float max;
+};
+
+constexpr IntRange kCount{0, 10'000};        // people of one kind at the start
+constexpr IntRange kAmount{0, 100'000'000};  // money and rewards
+constexpr IntRange kHitPoints{0, 1'000'000};
+constexpr IntRange kWeight{0, 10'000};  // attraction weights and detection factors
+constexpr FloatRange kSeconds{0.f, 3600.f};
+constexpr FloatRange kBonus{0.f, 100.f};
+
+std::int32_t ReadInt(const json& value, const std::string& where, std::string_view key,
+                     IntRange range) {
+  // Compared as the 64-bit value the file holds, so 4294967313 is refused instead of read as 17.
+  std::int64_t number = 0;
   bool fits = false;
   if (value.is_number_unsigned()) {
-    fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(range.max);
+    if (fits) number = static_cast<std::int64_t>(value.get<std::uint64_t>());
   } else if (value.is_number_integer()) {
-    fits = value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
+    number = value.get<std::int64_t>();
+    fits = true;
   }
+  fits = fits && number >= range.min && number <= range.max;
   if (!fits) {
     Fail(where, key,
-         "expected a whole number from -2147483648 to 2147483647, found " +
-             std::string(value.type_name()) + " " + Shown(value));
+         "expected a whole number from " + std::to_string(range.min) + " to " +
+             std::to_string(range.max) + ", found " + std::string(value.type_name()) + " " +
+             Shown(value));
   }
-  return static_cast<std::int32_t>(value.get<std::int64_t>());
+  return static_cast<std::int32_t>(number);
 }
 
-float ReadFloat(const json& value, const std::string& where, std::string_view key) {
+// The ranges' ends are whole numbers: "3600", not "3600.0".
+std::string WholeText(float end) {
+  return std::to_string(static_cast<long long>(end));
+}
+
+float ReadFloat(const json& value, const std::string& where, std::string_view key,
+                FloatRange range) {
   if (!value.is_number()) {
     Fail(where, key,
          "expected a number, found " + std::string(value.type_name()) + " " + Shown(value));
   }
   const double number = value.get<double>();
-  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-    Fail(where, key, "the number " + Shown(value) + " is too large for this field");
+  if (!(number >= range.min && number <= range.max)) {
+    Fail(where, key,
+         "expected a number from " + WholeText(range.min) + " to " + WholeText(range.max) +
+             ", found " + Shown(value));
   }
   return static_cast<float>(number);
 }
@@ -67,17 +98,38 @@ SpriteRef ReadSprite(const json& value, const std::string& where, std::string_vi
   return value.get<std::string>();
 }
 
+template <class Sheet>
+struct IntField {
+  std::string_view name;
+  std::int32_t Sheet::*member;
+  IntRange range;
+};
+
 template <class Sheet, std::size_t N>
-bool SetIntField(Sheet& sheet,
-                 const std::array<std::pair<std::string_view, std::int32_t Sheet::*>, N>& fields,
-                 const std::string& key, const json& value, const std::string& where) {
-  for (const auto& [name, member] : fields) {
-    if (name == key) {
-      sheet.*member = ReadInt(value, where, key);
+bool SetIntField(Sheet& sheet, const std::array<IntField<Sheet>, N>& fields, const std::string& key,
+                 const json& value, const std::string& where) {
+  for (const IntField<Sheet>& field : fields) {
+    if (field.name == key) {
+      sheet.*field.member = ReadInt(value, where, key, field.range);
       return true;
     }
   }
   return false;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The building table: weights and detection factors ("Shop", "ShopDetect") and panel hit points
+// ("ShopHP").
+IntRange BuildingRange(std::string_view name) {
+  return EndsWith(name, "HP") ? kHitPoints : kWeight;
+}
+
+// The bomb table: fuse and planting times ("Bomb3ExplodeTime") and detection bonuses.
+FloatRange BombRange(std::string_view name) {
+  return EndsWith(name, "DetectBonus") ? kBonus : kSeconds;
 }
 
 [[noreturn]] void UnknownField(const std::string& where, const std::string& key,
@@ -85,22 +137,24 @@ bool SetIntField(Sheet& sheet,
   Fail(where, key, "not a field of " + std::string(sheet));
 }
 
-constexpr std::array<std::pair<std::string_view, std::int32_t LevelDataSheet::*>, 8> kLevelFields{{
-    {"killRestriction", &LevelDataSheet::killRestriction},
-    {"wantedReward", &LevelDataSheet::wantedReward},
-    {"defaultMoney", &LevelDataSheet::defaultMoney},
-    {"winReward", &LevelDataSheet::winReward},
-    {"countdownTime", &LevelDataSheet::countdownTime},
-    {"crowdsNumber", &LevelDataSheet::crowdsNumber},
-    {"equippedNumber", &LevelDataSheet::equippedNumber},
-    {"policeNumber", &LevelDataSheet::policeNumber},
+constexpr std::array<IntField<LevelDataSheet>, 8> kLevelFields{{
+    {"killRestriction", &LevelDataSheet::killRestriction, {0, 1'000'000}},
+    {"wantedReward", &LevelDataSheet::wantedReward, kAmount},
+    {"defaultMoney", &LevelDataSheet::defaultMoney, kAmount},
+    {"winReward", &LevelDataSheet::winReward, kAmount},
+    // Whole seconds, up to a day; counted down in tenths.
+    {"countdownTime", &LevelDataSheet::countdownTime, {0, 86'400}},
+    {"crowdsNumber", &LevelDataSheet::crowdsNumber, kCount},
+    {"equippedNumber", &LevelDataSheet::equippedNumber, kCount},
+    {"policeNumber", &LevelDataSheet::policeNumber, kCount},
 }};
 
-constexpr std::array<std::pair<std::string_view, std::int32_t CrowdDataSheet::*>, 4> kCrowdFields{{
-    {"normalCrowdFullHP", &CrowdDataSheet::normalCrowdFullHP},
-    {"policeFullHP", &CrowdDataSheet::policeFullHP},
-    {"ptuFullHP", &CrowdDataSheet::ptuFullHP},
-    {"ptuDetectIndex", &CrowdDataSheet::ptuDetectIndex},
+constexpr std::array<IntField<CrowdDataSheet>, 4> kCrowdFields{{
+    {"normalCrowdFullHP", &CrowdDataSheet::normalCrowdFullHP, kHitPoints},
+    {"policeFullHP", &CrowdDataSheet::policeFullHP, kHitPoints},
+    {"ptuFullHP", &CrowdDataSheet::ptuFullHP, kHitPoints},
+    // Compared with a draw from 0 to 19: 0 never searches, 20 always does.
+    {"ptuDetectIndex", &CrowdDataSheet::ptuDetectIndex, {0, 20}},
 }};
 
 constexpr std::array<std::pair<std::string_view, SpriteRef AssetsManagerSheet::*>, 7> kSpriteFields{
@@ -152,7 +206,7 @@ EntityManagerSheet LoadEntityManagerSheet(const json& object, const std::string&
     bool found = false;
     for (const auto& field : EntityManagerSheet::BuildingFields()) {
       if (field.name == key) {
-        sheet.*field.member = ReadInt(value, where, key);
+        sheet.*field.member = ReadInt(value, where, key, BuildingRange(field.name));
         found = true;
         break;
       }
@@ -160,7 +214,7 @@ EntityManagerSheet LoadEntityManagerSheet(const json& object, const std::string&
     for (const auto& field : EntityManagerSheet::BombFields()) {
       if (found) break;
       if (field.name == key) {
-        sheet.*field.member = ReadFloat(value, where, key);
+        sheet.*field.member = ReadFloat(value, where, key, BombRange(field.name));
         found = true;
       }
     }

@@ -7,6 +7,7 @@
 #include "crowds/IndividualSpeechBubbleController.h"
 #include "crowds/PTUSpecialCrowd.h"
 #include "crowds/TargetCrowd.h"
+#include "level/Saturating.h"
 #include "level/SaveFileError.h"
 #include "level/SaveSystem.h"
 #include "player/RayTest.h"
@@ -51,11 +52,12 @@ void InLevelController::Awake() {
         if (auto* player = music->Get<SoundPlayer>()) player->Play();
       }
     } catch (const SaveFileError&) {
-      // An unreadable progress file only means no music here; the level plays on.
+      // An unreadable progress file only means no music here; the level plays on. The save
+      // system has logged it, kept the file and told the interface (OnSaveProblem).
     }
   }
 
-  countDownNum *= 10;
+  countDownNum = Saturating::Multiply(countDownNum, 10);  // tenths
 }
 
 void InLevelController::Start() {

@@ -20,7 +20,7 @@ class SoundPlayer;
 class ParticleEffect;
 class Collider2D;
 class IndividualSpeechBubbleController;
-struct SoundClip;
+class SoundClip;
 
 // The rules of one level, on the scene object "MainController": money, counters, the crowd,
 // buying and planting bombs, tools, the countdown, the alert level and the outcome.

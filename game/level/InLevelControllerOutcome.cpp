@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "level/Saturating.h"
 #include "structures/BuildingHealth.h"
 
 namespace {
@@ -40,7 +41,7 @@ void InLevelController::UnpauseCountDown() {
 }
 
 void InLevelController::CheckKillLimit() {
-  if (killedNumber > levelData.killRestriction + 5 && !isGameEnding) {
+  if (killedNumber > Saturating::Add(levelData.killRestriction, 5) && !isGameEnding) {
     GameLose();
     isGameEnding = true;
   }
@@ -118,7 +119,7 @@ TimedSequence InLevelController::DecreaseAlertLevelByTime() {
 }
 
 void InLevelController::OnTargetDeathGiveReward() {
-  money += levelData.wantedReward;
+  money = Saturating::Add(money, levelData.wantedReward);
   OnMoneyChange();
   OnGiveWantedReward.Raise(levelData.wantedReward, 2);
   // The target was counted among the civilians.

@@ -6,6 +6,7 @@
 #include "core/SceneObject.h"
 #include "crowds/IndividualCrowd.h"
 #include "level/InLevelController.h"
+#include "level/Saturating.h"
 #include "level/SaveFileError.h"
 #include "level/SaveSystem.h"
 #include "physics/Collider2D.h"
@@ -34,7 +35,9 @@ TimedSequence InLevelController::ToolActivation() {
   try {
     counts = SaveLoadSystem::SaveSystem::LoadTool();
   } catch (const SaveFileError&) {
-    co_return;  // an unreadable potion file: nothing is spent, nothing happens
+    // An unreadable potion file: nothing is spent, nothing happens. The save system has logged
+    // it, kept the file and told the interface (SaveSystem::OnSaveProblem).
+    co_return;
   }
   const float t = entityData.GetDeployTimeFromIndex(i);
 
@@ -46,7 +49,7 @@ TimedSequence InLevelController::ToolActivation() {
   try {
     SaveLoadSystem::SaveSystem::SaveTools(*counts);
   } catch (const SaveFileError&) {
-    co_return;  // not spent, so not used either
+    co_return;  // not spent, so not used either; reported by the save system
   }
   OnToolsChanged.Raise();
   OnThrowBombImage.Raise(bombIndex, playerSpy.Get());
@@ -58,7 +61,7 @@ TimedSequence InLevelController::ToolActivation() {
   if (i == BombIndex::kHealingTool) {
     StartSequence(Healing());
   } else if (i == BombIndex::kTimeTool) {
-    countDownNum += 200;
+    countDownNum = Saturating::Add(countDownNum, 200);
   } else {
     Earthquake();
   }

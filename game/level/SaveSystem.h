@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "core/Event.h"
 #include "level/SaveFileError.h"
 
 namespace SaveLoadSystem {
@@ -16,8 +18,26 @@ namespace SaveLoadSystem {
 //
 // A missing file gives the default (not written back). A damaged file, or an integer file whose
 // text is not a 32-bit decimal number, throws SaveFileError; so does a failed write.
+//
+// Every such problem is also reported here, once per distinct message for the program's run: one
+// line in the log, `OnSaveProblem` raised with the message, and `LastProblem()` set, so that a
+// caller that can only give up (a potion button) never fails without a word and the in-level
+// interface can tell the player (subscribe in OnEnable, or ask `LastProblem()` when shown).
+// A damaged file is copied beside itself as "<file>.damaged" before anything can replace it, so
+// what was in it stays there to be looked at.
 class SaveSystem {
  public:
+  // Raised once per distinct problem, with the message that was logged.
+  static Event<const std::string&> OnSaveProblem;
+  // The latest problem reported, if any.
+  [[nodiscard]] static std::optional<std::string> LastProblem();
+  // Forgets what was reported (tests; a new data folder).
+  static void ForgetProblems();
+  // Where a damaged file's contents are kept.
+  [[nodiscard]] static std::string DamagedCopyOf(const std::string& path) {
+    return path + ".damaged";
+  }
+
   static constexpr std::int32_t kDefaultCoin = 0;
   // A new player: the story has not been seen.
   static constexpr std::int32_t kDefaultLevel = -1;

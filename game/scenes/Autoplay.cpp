@@ -128,9 +128,11 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
 std::string ResultLine(const AutoplayResult& result) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
-  return std::string("result: ") + (result.won ? "WIN" : "LOSE") +
-         " level=" + std::to_string(result.level) + " time=" + seconds +
-         " killed=" + std::to_string(result.killed) + " money=" + std::to_string(result.money);
+  // A level that never decided is neither a win nor a loss.
+  const char* outcome = !result.finished ? "NONE" : result.won ? "WIN" : "LOSE";
+  return std::string("result: ") + outcome + " level=" + std::to_string(result.level) +
+         " time=" + seconds + " killed=" + std::to_string(result.killed) +
+         " money=" + std::to_string(result.money);
 }
 
 std::string CountsLine(const AutoplayResult& result) {
@@ -143,7 +145,11 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     err << "cindervale: " << result.error << "\n";
     return 1;
   }
-  if (!result.finished) err << "cindervale: " << result.error << "\n";
   out << ResultLine(result) << "\n" << CountsLine(result) << "\n";
+  // No outcome is a failed run: the bot or the level is broken.
+  if (!result.finished) {
+    err << "cindervale: " << result.error << "\n";
+    return 1;
+  }
   return 0;
 }

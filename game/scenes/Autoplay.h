@@ -50,12 +50,14 @@ struct AutoplayResult {
 // options' seed first, so the same options play the same game.
 AutoplayResult PlayAutoplay(const AutoplayOptions& options);
 
-// "result: WIN level=3 time=41.25 killed=2 money=350"
+// "result: WIN level=3 time=41.25 killed=2 money=350" (LOSE for a loss, NONE when the level
+// never decided)
 std::string ResultLine(const AutoplayResult& result);
 
 // "counts: planted=4 found=1 defused=0 fled=6 ..."
 std::string CountsLine(const AutoplayResult& result);
 
 // Plays and prints the result line and the counts line to `out` (or the error to `err`). Returns
-// the exit status: 0 when the level was played to its end, 1 when it could not be played.
+// the exit status: 0 when the level was played to a win or a loss, 1 when it could not be played
+// or never reached an outcome (the result line then says NONE and `err` says why).
 int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
 #include "assets/Assets.h"
+#include "assets/JsonText.h"
 #include "common/LevelLayers.h"
 #include "level/DataError.h"
 #include "level/DataSheetLoader.h"
@@ -19,13 +21,20 @@ constexpr std::array<std::string_view, 10> kKinds = {
     "Supermarket", "Shop",         "PoliceStation", "Bookshop", "Park",
     "Hospital",    "HighBuilding", "SignalTower",   "Library",  "Factory"};
 
+// Building hit points: bombs take off a few hundred at a time.
+constexpr long long kMostBuildingHp = 1'000'000;
+// More buildings than this is no level; it also keeps the sum of their weights in 32 bits.
+constexpr std::size_t kMostBuildings = 10'000;
+
+bool FitsFloat(double value) {
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
 // Larger maps than this are a typing mistake, not a level: the walking grid would not fit a phone.
 constexpr float kLargestMapSide = 400.f;
 
 std::string Shown(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return JsonText::Shown(value);
 }
 
 std::string Found(const json& value) {
@@ -81,8 +90,9 @@ class Reader {
     return value.get<std::string>();
   }
 
+  // A number a float can hold: 1e39 is refused rather than turned into infinity.
   float Number(const json& value, const std::string& place) const {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+    if (!value.is_number() || !FitsFloat(value.get<double>())) {
       Fail(place, "expected a number, " + Found(value));
     }
     return value.get<float>();
@@ -94,17 +104,28 @@ class Reader {
     return v;
   }
 
-  int PositiveInt(const json& value, const std::string& place) const {
-    if (!value.is_number_integer() || value.get<long long>() <= 0 ||
-        value.get<long long>() > 2147483647LL) {
-      Fail(place, "expected a whole number above 0, " + Found(value));
+  // A whole number from `min` to `max`, compared as the file's own 64-bit value so that nothing
+  // is cut to 32 bits on the way (4294967313 is not 17).
+  int WholeNumber(const json& value, const std::string& place, long long min, long long max) const {
+    long long number = 0;
+    bool fits = false;
+    if (value.is_number_unsigned()) {
+      fits = value.get<unsigned long long>() <= static_cast<unsigned long long>(max);
+      if (fits) number = static_cast<long long>(value.get<unsigned long long>());
+    } else if (value.is_number_integer()) {
+      number = value.get<long long>();
+      fits = true;
     }
-    return static_cast<int>(value.get<long long>());
+    if (!fits || number < min || number > max) {
+      Fail(place, "expected a whole number from " + std::to_string(min) + " to " +
+                      std::to_string(max) + ", " + Found(value));
+    }
+    return static_cast<int>(number);
   }
 
   Vec2 Pair(const json& value, const std::string& place, const char* shape) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
-        !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>())) {
+        !FitsFloat(value[0].get<double>()) || !FitsFloat(value[1].get<double>())) {
       Fail(place, std::string("expected two numbers ") + shape + ", " + Found(value));
     }
     return {value[0].get<float>(), value[1].get<float>()};
@@ -139,20 +160,6 @@ class Reader {
   std::string file_;
 };
 
-// "line 3, column 14" of a byte offset, for JSON syntax errors.
-std::string LineAndColumn(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 bool IsKind(const std::string& kind) {
   for (std::string_view k : kKinds) {
     if (k == kind) return true;
@@ -186,9 +193,9 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
   const Reader r(file);
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    r.Fail(LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1), "not valid JSON");
+    root = JsonText::Parse(text);
+  } catch (const JsonText::Error& e) {
+    r.Fail(e.Place(), e.Reason());
   }
   r.Object(root, "the top level");
   r.OnlyKeys(root,
@@ -229,6 +236,10 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
 
   const json& buildings = r.Array(r.Require(root, "buildings", "level"), "buildings");
   if (buildings.empty()) r.Fail("buildings", "a level needs at least one building to destroy");
+  if (buildings.size() > kMostBuildings) {
+    r.Fail("buildings",
+           "a level may have at most " + std::to_string(kMostBuildings) + " buildings");
+  }
   std::set<std::string> names;
   int weighted = 0;
   for (std::size_t i = 0; i < buildings.size(); ++i) {
@@ -252,7 +263,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
         r.Point(r.Require(b, "position", place), place + ".position", level.mapSize);
     building.size = r.Size(r.Require(b, "size", place), place + ".size");
     r.InsideMap(building.position, building.size, level.mapSize, place);
-    building.hp = r.PositiveInt(r.Require(b, "hp", place), place + ".hp");
+    building.hp = r.WholeNumber(r.Require(b, "hp", place), place + ".hp", 1, kMostBuildingHp);
     building.special = b.contains("special") ? ReadSpecial(r, b["special"], place + ".special")
                                              : DefaultSpecialOf(building.kind);
     if (level.entityData.GetBuildingValue(building.kind).value_or(0) > 0) ++weighted;
@@ -269,9 +280,14 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       const std::string place = "watchers[" + std::to_string(i) + "]";
       const json& w = r.Object(list[i], place);
       r.OnlyKeys(w, {"position", "radius"}, place);
-      level.watchers.push_back(
-          {r.Point(r.Require(w, "position", place), place + ".position", level.mapSize),
-           r.Positive(r.Require(w, "radius", place), place + ".radius")});
+      LevelWatcher watcher;
+      watcher.position =
+          r.Point(r.Require(w, "position", place), place + ".position", level.mapSize);
+      watcher.radius = r.Positive(r.Require(w, "radius", place), place + ".radius");
+      if (watcher.radius > kLargestMapSide) {
+        r.Fail(place + ".radius", "a watcher sees at most 400 units far, " + Found(w["radius"]));
+      }
+      level.watchers.push_back(watcher);
     }
   }
 
@@ -283,11 +299,12 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
       r.OnlyKeys(o, {"layer", "position", "size", "look"}, place);
       LevelObstacle obstacle;
       const json& layer = r.Require(o, "layer", place);
-      if (!layer.is_number_integer() || (layer.get<int>() != LevelLayers::kWalls &&
-                                         layer.get<int>() != LevelLayers::kTreesAndVans)) {
+      // Read whole: a 32-bit read would take 4294967313 for 17.
+      if (!layer.is_number_integer() || (layer.get<long long>() != LevelLayers::kWalls &&
+                                         layer.get<long long>() != LevelLayers::kTreesAndVans)) {
         r.Fail(place + ".layer", "expected 17 (walls) or 19 (trees and vans), " + Found(layer));
       }
-      obstacle.layer = layer.get<int>();
+      obstacle.layer = static_cast<int>(layer.get<long long>());
       obstacle.position =
           r.Point(r.Require(o, "position", place), place + ".position", level.mapSize);
       obstacle.size = r.Size(r.Require(o, "size", place), place + ".size");

@@ -12,10 +12,7 @@
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 #include "ui/Button.h"
-#if __has_include("ui/LevelInterfaceButtons.h")
 #include "ui/LevelInterfaceButtons.h"
-#define CINDERVALE_HAS_LEVEL_BUTTONS 1
-#endif
 
 namespace {
 
@@ -168,11 +165,7 @@ MenuAutoplayRun PlayFromMenu(const MenuAutoplayOptions& options,
         const bool more = static_cast<int>(run.results.size()) < options.levels;
         const bool next = outcome.Won() && more && scene + 1 < sceneCount;
         const char* button = next ? "next" : outcome.Won() ? "win-menu" : "lose-menu";
-#ifdef CINDERVALE_HAS_LEVEL_BUTTONS
         (void)LevelInterfaceButtons::Press(runtime, button);
-#else
-        (void)button;
-#endif
       }
       if (now - levelStart > options.secondsPerLevel) {
         run.error = resultTaken ? "the level's end panel offered no way on"

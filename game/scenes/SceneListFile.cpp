@@ -6,6 +6,7 @@
 #include <set>
 
 #include "assets/Assets.h"
+#include "assets/JsonText.h"
 #include "level/DataError.h"
 
 namespace {
@@ -21,9 +22,7 @@ constexpr std::array<const char*, 3> kFrontEnd = {"MainMenu", "Story", "LoadingS
 }
 
 std::string Shown(const json& value) {
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return JsonText::Shown(value);
 }
 
 }  // namespace
@@ -31,9 +30,9 @@ std::string Shown(const json& value) {
 SceneListFile SceneListFile::Parse(const std::string& text, const std::string& file) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
+    root = JsonText::Parse(text);
+  } catch (const JsonText::Error& e) {
+    Fail(file, e.Place(), e.Reason());
   }
   if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
     Fail(file, "the top level", "expected an object with a list \"scenes\"");

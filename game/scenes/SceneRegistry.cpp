@@ -4,6 +4,7 @@
 #include "core/Runtime.h"
 #include "frontend/FrontEndScenes.h"
 #include "level/DataError.h"
+#include "scenes/ErrorScreen.h"
 #include "scenes/KeyboardPlayInput.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelPreload.h"
@@ -19,12 +20,15 @@ void AddKeyboard(Runtime& runtime, const LevelFile& /*level*/) {
 
 }  // namespace
 
-void RegisterScenes(Runtime& runtime) {
+bool RegisterScenes(Runtime& runtime, std::string* problem) {
   ApplySavedLanguage();
   try {
     RegisterScenes(runtime, SceneListFile::Load(), LevelSceneHooks{AddKeyboard, {}});
+    return true;
   } catch (const DataError& e) {
     Log::Error(e.what());
+    if (problem != nullptr) *problem = e.what();
+    return false;
   }
 }
 
@@ -53,7 +57,9 @@ void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelScen
           level = preload->Take();
           if (hooks.adjust) hooks.adjust(level);
         } catch (const DataError& e) {
+          // Nothing of the level is built; the player reads why and can go back.
           Log::Error(e.what());
+          ErrorScreen::Show(rt, e.what());
           return;
         }
         LevelSceneBuilder::Build(rt, level, [&](Runtime& r) {

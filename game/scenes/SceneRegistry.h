@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class Runtime;
 struct LevelFile;
@@ -19,9 +20,11 @@ struct LevelSceneHooks {
 // Fills the runtime's scene list in build order from assets/scenes.json: 0 the main menu, 1 the
 // story, 2 "LoadingScene", 3 and on the levels. The app calls it once at start-up, before it
 // loads the first scene. The levels are played with the keyboard (or a gamepad). A broken scene
-// list is reported and leaves the list empty; a broken level file is reported when its scene
-// loads, and that scene stays empty rather than half-built.
-void RegisterScenes(Runtime& runtime);
+// list is reported, leaves the list empty and returns false with the message in `problem` (the
+// caller shows the error screen);
+// a broken level file is reported when its scene loads, and that scene shows the error screen
+// instead of anything half-built.
+bool RegisterScenes(Runtime& runtime, std::string* problem = nullptr);
 void RegisterScenes(Runtime& runtime, const SceneListFile& list, const LevelSceneHooks& hooks);
 
 // Fills the scene list with the widget gallery alone (cindervale --gallery): one scene that shows

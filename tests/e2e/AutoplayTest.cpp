@@ -10,7 +10,11 @@
 #include "assets/Assets.h"
 #include "game/support/LevelSceneFixture.h"
 #include "scenes/Autoplay.h"
+#include "scenes/ErrorScreen.h"
 #include "scenes/LevelFile.h"
+#include "scenes/SceneRegistry.h"
+#include "ui/Button.h"
+#include "ui/TextLabel.h"
 
 namespace {
 
@@ -25,6 +29,16 @@ class AutoplayTest : public LevelSceneTest {
     return options;
   }
 };
+
+// A level that is still undecided when the run's time is up is a failed run, not a loss.
+TEST_F(AutoplayTest, NoOutcomeIsAFailureAndSaysSo) {
+  AutoplayOptions options = Level(3);
+  options.maxSeconds = 1.0;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunAutoplay(options, out, err), 1);
+  EXPECT_EQ(out.str().rfind("result: NONE level=3 time=1.0", 0), 0u) << out.str();
+  EXPECT_NE(err.str().find("no outcome"), std::string::npos) << err.str();
+}
 
 TEST_F(AutoplayTest, BotWinsTheFirstLevel) {
   const AutoplayResult result = PlayAutoplay(Level(3));
@@ -207,8 +221,8 @@ TEST_F(BrokenLevelTest, BrokenLevelFileIsReportedAndNothingPlays) {
   EXPECT_EQ(RunAutoplay(Level(4), out, err), 1);
   EXPECT_EQ(out.str(), "") << "no result for a level that was not played";
   EXPECT_EQ(err.str(),
-            "cindervale: levels/level2.json, buildings[0].hp: expected a whole number above 0, "
-            "found string \"lots\"\n");
+            "cindervale: levels/level2.json, buildings[0].hp: expected a whole number from 1 to "
+            "1000000, found string \"lots\"\n");
 
   // The good level beside it still plays.
   std::ostringstream good, goodErrors;
@@ -216,14 +230,28 @@ TEST_F(BrokenLevelTest, BrokenLevelFileIsReportedAndNothingPlays) {
   EXPECT_EQ(good.str().rfind("result: WIN level=3 ", 0), 0u) << good.str() << goodErrors.str();
 }
 
-TEST_F(BrokenLevelTest, BrokenLevelSceneStaysEmptyInsteadOfHalfBuilt) {
+// Nothing of the level is built; the error screen says why and leads back to the menu.
+TEST_F(BrokenLevelTest, BrokenLevelSceneShowsTheErrorScreenInsteadOfHalfBuilt) {
   Runtime runtime;
-  RegisterScenes(runtime);
+  ASSERT_TRUE(RegisterScenes(runtime));
   ASSERT_EQ(runtime.Scenes().Count(), 5);
+  const std::size_t shownBefore = ErrorScreen::ShownCount();
   runtime.LoadScene(4);
   runtime.StepFrames(3);
   EXPECT_EQ(runtime.ActiveSceneIndex(), 4);
-  EXPECT_TRUE(runtime.Roots().empty());
+  EXPECT_EQ(runtime.Find("MainController"), nullptr);
+  EXPECT_EQ(ErrorScreen::ShownCount(), shownBefore + 1);
+
+  SceneObject* message = runtime.Find("ErrorCanvas/Panel/Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->Get<TextLabel>()->Text().find("levels/level2.json, buildings[0].hp"),
+            std::string::npos);
+  SceneObject* back = runtime.Find("ErrorCanvas/Panel/BackToMenu");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(runtime.Find("ErrorCanvas/Panel/Quit"), nullptr);
+  back->Get<Button>()->Click();
+  runtime.StepFrames(2);
+  EXPECT_EQ(runtime.ActiveSceneIndex(), 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(PathAgent, WalksItsObjectAroundABuildingToItsEdgeAndFollowsHandPlacement) {
   const Vec2 p = walker.GetTransform().Position();
   EXPECT_TRUE(agent.HasArrived());
   EXPECT_GE(p.x, 7.4f);
-  EXPECT_FALSE(Rect(8.f, 2.f, 4.f, 6.f).Contains(p));  // never walked through it
+  EXPECT_FALSE((Rect{8.f, 2.f, 4.f, 6.f}).Contains(p));  // never walked through it
   EXPECT_FLOAT_EQ(agent.Velocity().Length(), 0.f);
 
   walker.GetTransform().SetPosition({18.f, 1.f});

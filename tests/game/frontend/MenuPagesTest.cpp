@@ -3,6 +3,7 @@
 #include "audio/SoundPlayer.h"
 #include "frontend/FrontEndScenes.h"
 #include "game/frontend/FrontEndFixture.h"
+#include "ui/FocusNavigator.h"
 #include "ui/UIRect.h"
 
 namespace {
@@ -238,6 +239,45 @@ TEST_F(MenuPagesTest, IllustrationPopUpShowsOnlyTheLastEntryAndPagesStartOutside
   const float w = Menu().mainCanvas->Width();
   EXPECT_FLOAT_EQ(Rt().Find("Canvas/BombIllustration")->GetTransform().LocalPosition().x, -w);
   EXPECT_FLOAT_EQ(Rt().Find("Canvas/BuildingIllustration")->GetTransform().LocalPosition().x, w);
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard (and a gamepad, which the window maps onto the same keys) reaches every page's
+// buttons: the focus stays on the page on top.
+TEST_F(MenuPagesTest, KeyboardFocusFollowsThePageOnTop) {
+  Launch();
+  auto focusedIn = [this](const std::string& page) {
+    auto* navigator = Rt().FindObjectOfType<FocusNavigator>();
+    Button* focused = navigator != nullptr ? navigator->Focused() : nullptr;
+    SceneObject* root = Rt().Find(page);
+    return focused != nullptr && root != nullptr && focused->Object().IsChildOf(*root);
+  };
+  Rt().Step();
+  EXPECT_TRUE(focusedIn("Canvas/MainMenuPanel"));
+
+  Press("Canvas/MainMenuPanel/ShopButton");
+  Seconds(0.6);
+  EXPECT_TRUE(focusedIn("Canvas/BuyPanel"));
+  PressKey(Key::CycleChoice);
+  EXPECT_TRUE(focusedIn("Canvas/BuyPanel"));
+  PressKey(Key::Back);
+  Seconds(0.6);
+  EXPECT_TRUE(focusedIn("Canvas/MainMenuPanel"));
+
+  Press("Canvas/MainMenuPanel/SettingsButton");
+  Seconds(0.4);
+  EXPECT_TRUE(focusedIn("Canvas/SettingsSlot/SettingsPanel"));
+  PressKey(Key::Confirm);  // the first switch: sound off
+  EXPECT_EQ(Prefs().GetInt("Volume"), 1);
+  PressKey(Key::Back);
+  Seconds(0.4);
+
+  // Enter on the menu presses the start button, which has the focus first.
+  PressKey(Key::Confirm);
+  ASSERT_TRUE(RunUntilScene("LoadingScene", 1.0));
 }
 
 }  // namespace

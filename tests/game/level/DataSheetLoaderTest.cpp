@@ -69,7 +69,7 @@ TEST(DataSheetLoaderTest, BadValuesFailWithOneMessageNamingThePlaceAndTheExpecta
       {"entity", R"({"ParkHP": 2147483648})", {"\"ParkHP\"", "whole number", "2147483648"}},
       {"entity", R"({"ParkHP": -2147483649})", {"\"ParkHP\"", "whole number"}},
       {"entity", R"({"Bomb0DeployTime": "fast"})", {"\"Bomb0DeployTime\"", "expected a number"}},
-      {"entity", R"({"Bomb0DeployTime": 1e300})", {"\"Bomb0DeployTime\"", "too large"}},
+      {"entity", R"({"Bomb0DeployTime": 1e300})", {"\"Bomb0DeployTime\"", "from 0 to 3600"}},
       {"entity", R"({"Bomb7DetectBonus": 1})", {"\"Bomb7DetectBonus\"", "not a field"}},
       {"entity", R"([1, 2])", {"expected an object of EntityManagerSheet fields", "array"}},
       {"level", R"({"countdownTime": null})", {"\"countdownTime\"", "whole number", "null"}},

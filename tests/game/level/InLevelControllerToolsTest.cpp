@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/level/InLevelControllerFixture.h"
 #include "level/SaveSystem.h"
 
@@ -56,10 +58,43 @@ TEST_F(ToolsTest, PotionWithNoneLeftOrAnUnreadableFileChangesNothing) {
   EXPECT_FALSE(healingSmoke->ActiveSelf());
 
   TempDataFolder::WriteText(folder_.File("TT"), "not a save");
+  SaveSystem::ForgetProblems();
+  std::vector<std::string> told;
+  SaveSystem::OnSaveProblem.Subscribe(this, [&told](const std::string& m) { told.push_back(m); });
   UsePotion(1);
   rt->StepSeconds(2.0);
-  EXPECT_TRUE(log->Lines().empty());
+  UsePotion(1);
+  rt->StepSeconds(2.0);
+  SaveSystem::OnSaveProblem.Unsubscribe(this);
+  // Nothing spent, thrown or planted (the alert level may decay meanwhile).
+  EXPECT_EQ(log->Count("tools-changed"), 0) << testing::PrintToString(log->Lines());
+  EXPECT_EQ(log->Count("throw 8 PlayerSpy"), 0);
+  EXPECT_EQ(log->Count("planting 1"), 0);
   EXPECT_EQ(TempDataFolder::ReadBytes(folder_.File("TT")).size(), 10u) << "left as it was";
+  // Not silent: said once for two presses, with the file kept for a look.
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(folder_.File("TT")), std::string::npos) << told[0];
+  EXPECT_EQ(SaveSystem::LastProblem(), told[0]);
+  EXPECT_EQ(TempDataFolder::ReadBytes(folder_.File("TT.damaged")).size(), 10u);
+}
+
+// Sums that grow during play stop at the edge of 32 bits instead of wrapping (a wrapped
+// countdown ends the level at once as a loss; a wrapped balance turns negative).
+TEST_F(ToolsTest, TimePotionAndRewardsStopAtTheEdgeOf32Bits) {
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  level.countdownTime = 300'000'000;  // beyond what any file may set: tenths would wrap
+  level.wantedReward = 2'000'000'000;
+  SaveSystem::SaveTools(std::vector<std::int32_t>{0, 1, 0});
+  Build();
+  EXPECT_EQ(controller->countDownNum, kMost);
+  rt->Step();
+  UsePotion(1);
+  rt->StepSeconds(1.05);
+  EXPECT_EQ(controller->countDownNum, kMost);
+
+  controller->money = kMost - 10;
+  controller->OnTargetDeathGiveReward();
+  EXPECT_EQ(controller->money, kMost);
 }
 
 TEST_F(ToolsTest, HealingReachesMembersWithinSixUnitsOfTheSpy) {

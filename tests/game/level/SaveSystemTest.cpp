@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/platform/TempDataFolder.h"
 #include "level/NrbfStream.h"
 #include "level/SaveSystem.h"
 #include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
@@ -20,7 +22,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 class SaveSystemTest : public testing::Test {
  protected:
-  void TearDown() override { AtomicFile::SetInterruptHookForTesting({}); }
+  void SetUp() override { SaveSystem::ForgetProblems(); }
+  void TearDown() override {
+    AtomicFile::SetInterruptHookForTesting({});
+    SaveSystem::ForgetProblems();
+  }
 
   [[nodiscard]] Bytes FileBytes(const std::string& name) const {
     return TempDataFolder::ReadBytes(folder_.File(name));
@@ -228,6 +234,71 @@ TEST_F(SaveSystemTest, AGameKilledWhileSavingStillLoadsThePreviousValue) {
   EXPECT_EQ(SaveSystem::LoadCoin(), 150);
   SaveSystem::SaveCoin(151);
   EXPECT_EQ(SaveSystem::LoadCoin(), 151);
+}
+
+std::vector<std::string>& LoggedErrors() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+void KeepErrors(Log::Level level, std::string_view message) {
+  if (level == Log::Level::Error) LoggedErrors().emplace_back(message);
+}
+
+// A damaged file is said once (log, event, LastProblem), copied beside itself before anything
+// can replace it, and said again only when the damage is a new one.
+TEST_F(SaveSystemTest, ADamagedFileIsReportedOnceAndKeptBesideIt) {
+  LoggedErrors().clear();
+  const Log::Sink previous = Log::SetSink(KeepErrors);
+  std::vector<std::string> told;
+  SaveSystem::OnSaveProblem.Subscribe(this, [&told](const std::string& m) { told.push_back(m); });
+
+  const Bytes garbled = {0, 1, 0, 0, 0, 7, 7};
+  TempDataFolder::WriteBytes(folder_.File("CC"), garbled);
+  EXPECT_THROW((void)SaveSystem::LoadCoin(), SaveFileError);
+  EXPECT_THROW((void)SaveSystem::LoadCoin(), SaveFileError);
+  const Bytes notANumber = NrbfStream::WriteString("lots");
+  TempDataFolder::WriteBytes(folder_.File("HH"), notANumber);
+  EXPECT_THROW((void)SaveSystem::LoadHeart(), SaveFileError);
+  // A readable stream of the wrong kind gives no counts, and says so too.
+  TempDataFolder::WriteBytes(folder_.File("TT"), NrbfStream::WriteString("3"));
+  EXPECT_EQ(SaveSystem::LoadTool(), std::nullopt);
+
+  SaveSystem::OnSaveProblem.Unsubscribe(this);
+  Log::SetSink(previous);
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_EQ(LoggedErrors(), told);
+  EXPECT_EQ(SaveSystem::LastProblem(), told.back());
+  for (const auto& [file, text] : {std::pair{"CC", 0}, std::pair{"HH", 1}, std::pair{"TT", 2}}) {
+    const std::string copy = folder_.File(std::string(file) + ".damaged");
+    EXPECT_NE(told[static_cast<std::size_t>(text)].find(folder_.File(file)), std::string::npos);
+    EXPECT_NE(told[static_cast<std::size_t>(text)].find(copy), std::string::npos);
+  }
+  EXPECT_EQ(FileBytes("CC.damaged"), garbled);
+  EXPECT_EQ(FileBytes("HH.damaged"), notANumber);
+
+  // A new save replaces the damaged file; the copy stays for a look.
+  SaveSystem::SaveCoin(5);
+  EXPECT_EQ(SaveSystem::LoadCoin(), 5);
+  EXPECT_EQ(FileBytes("CC.damaged"), garbled);
+}
+
+// The message names the whole path the save would have, not just the file's own name.
+TEST_F(SaveSystemTest, NoDataFolderNamesTheWholePath) {
+  TempDataFolder::WriteText(folder_.File("plain-file"), "x");
+  const std::string folder = folder_.File("plain-file") + "/saves";
+  DataFolder::SetOverride(folder);
+  for (const std::function<void()>& operation : std::vector<std::function<void()>>{
+           [] { (void)SaveSystem::LoadCoin(); }, [] { SaveSystem::SaveCoin(1); }}) {
+    try {
+      operation();
+      ADD_FAILURE() << "a save without a data folder must fail";
+    } catch (const SaveFileError& error) {
+      EXPECT_EQ(error.Path(), folder + "/CC");
+      EXPECT_NE(std::string(error.what()).find(folder + "/CC"), std::string::npos) << error.what();
+    }
+  }
+  DataFolder::SetOverride(folder_.Path());
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
        },
        "buildings[0]: the footprint reaches past the edge"},
       {"hp not whole", [](json& j) { j["buildings"][0]["hp"] = 1.5; },
-       "buildings[0].hp: expected a whole number above 0"},
+       "buildings[0].hp: expected a whole number from 1 to 1000000"},
       {"no buildings", [](json& j) { j["buildings"] = json::array(); }, "buildings: a level needs"},
       {"no weighted building",
        [](json& j) {
@@ -142,6 +142,92 @@ TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
     const std::string error = ErrorOf(level.dump(2));
     EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// Every number a level sets has a range the game's arithmetic carries; anything outside it is
+// refused by name, never read as something else (a cut integer, infinity) and never an abort.
+TEST(LevelFileTest, NumbersOutsideWhatTheGameCarriesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"countdown whose tenths overflow",
+       [](json& j) { j["levelData"]["countdownTime"] = 214748365; },
+       "\"countdownTime\": expected a whole number from 0 to 86400"},
+      {"negative police", [](json& j) { j["levelData"]["policeNumber"] = -5; },
+       "\"policeNumber\": expected a whole number from 0 to 10000, found number -5"},
+      {"huge crowd", [](json& j) { j["levelData"]["crowdsNumber"] = 2000000000; },
+       "\"crowdsNumber\": expected a whole number from 0 to 10000"},
+      {"kill limit at the top", [](json& j) { j["levelData"]["killRestriction"] = 2147483647; },
+       "\"killRestriction\": expected a whole number from 0 to 1000000"},
+      {"reward that overflows the balance",
+       [](json& j) { j["levelData"]["wantedReward"] = 2147483647; },
+       "\"wantedReward\": expected a whole number from 0 to 100000000"},
+      {"detect index past the draw", [](json& j) { j["crowdData"]["ptuDetectIndex"] = 21; },
+       "\"ptuDetectIndex\": expected a whole number from 0 to 20"},
+      {"attraction weight",
+       [](json& j) {
+         j["entityData"] = {{"Shop", 1000000000}};
+       },
+       "\"Shop\": expected a whole number from 0 to 10000"},
+      {"negative fuse",
+       [](json& j) {
+         j["entityData"] = {{"Bomb3ExplodeTime", -1}};
+       },
+       "\"Bomb3ExplodeTime\": expected a number from 0 to 3600"},
+      {"layer that a 32-bit read takes for 17",
+       [](json& j) { j["obstacles"][0]["layer"] = 4294967313ull; },
+       "obstacles[0].layer: expected 17 (walls) or 19 (trees and vans), found number 4294967313"},
+      {"watcher radius past a float", [](json& j) { j["watchers"][0]["radius"] = 1e39; },
+       "watchers[0].radius: expected a number, found number 1e+39"},
+      {"watcher radius past the map", [](json& j) { j["watchers"][0]["radius"] = 1e9; },
+       "watchers[0].radius: a watcher sees at most 400 units far"},
+      {"size past a float",
+       [](json& j) {
+         j["buildings"][0]["size"] = {1e39, 1};
+       },
+       "buildings[0].size: expected two numbers [width, height]"},
+      {"hit points past the range", [](json& j) { j["buildings"][0]["hp"] = 4294967296ull; },
+       "buildings[0].hp: expected a whole number from 1 to 1000000"},
+  };
+  for (const Case& c : cases) {
+    json level = ValidLevel();
+    c.breakIt(level);
+    const std::string error = ErrorOf(level.dump(2));
+    EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// Texts the JSON library would throw from (a number past a double) or that would exhaust the
+// stack when shown (deep nesting) are DataErrors with a place, in a level file and a scene list.
+TEST(LevelFileTest, HostileTextsAreDataErrorsWithAPlace) {
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"name": "x", "levelData": {"countdownTime": 1e400}})",
+       "levels/test.json, line 1, column 46: the number 1e400 is too large"},
+      {"{\"name\": " + deep + "}", "levels/test.json, line 1, column 73: nested deeper than 64"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_NE(ErrorOf(text).find(message), std::string::npos) << ErrorOf(text);
+  }
+  // Deep but within what parses: the bad value's rendering is cut, not walked.
+  std::string nested =
+      "{\"name\": \"x\", \"levelData\": " + std::string(60, '[') + std::string(60, ']') + "}";
+  EXPECT_NE(ErrorOf(nested).find("found array [[[["), std::string::npos) << ErrorOf(nested);
+
+  for (const std::string& text :
+       {std::string(R"({"scenes": [{"name": "MainMenu", "level": 1e999}]})"),
+        "{\"scenes\": " + deep + "}"}) {
+    try {
+      (void)SceneListFile::Parse(text, "scenes.json");
+      ADD_FAILURE() << "parsed: " << text.substr(0, 40);
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("scenes.json, line 1, column ", 0), 0u) << e.what();
+    }
   }
 }
 
