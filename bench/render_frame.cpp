@@ -19,12 +19,28 @@
 //
 // Counters: p50_ms and p95_ms of the wall time per frame, cpu_p50_ms and cpu_p95_ms of this
 // thread's CPU time (on a busy machine the wall time also holds the waits for a core; with a GPU
-// the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean),
+// the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean), load_ms (the
+// level loading: its scene built from the level file and its people placed), first_picture_ms
+// (drawing the first frame after that, which rasterises every picture in view),
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
 // RENDER_SHOT=PATH writes the last frame to PATH-<people>.png.
+//
+// Instructions of the drawing alone: CG_DRAW=1 valgrind --tool=callgrind --instr-atstart=no
+// bench/render_frame --benchmark_filter=renderer:0/people:2000/ (only the timed drawing is
+// recorded).
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION \
+  do {                                  \
+  } while (0)
+#define CALLGRIND_STOP_INSTRUMENTATION \
+  do {                                 \
+  } while (0)
+#endif
 #include <time.h>
 
 #include <algorithm>
@@ -55,7 +71,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 600;  // 10 s: the crowd has come out of the buildings
-constexpr int kWarmUpDrawn = 30;
 
 // 600 timed frames (10 s of play) unless RENDER_FRAMES=N is set.
 int TimedFrames() {
@@ -148,8 +163,11 @@ void BM_RenderFrame(benchmark::State& state) {
   Input& input = Input::Get();
 
   const int timedFrames = TimedFrames();
+  const bool profile = std::getenv("CG_DRAW") != nullptr;
   std::vector<double> wall, cpu;
   double drawn = 0.0;
+  double load = 0.0;
+  double firstPicture = 0.0;
   for (auto _ : state) {
     Random::Seed(5);
     InLevelController::isInTransition = true;
@@ -168,10 +186,22 @@ void BM_RenderFrame(benchmark::State& state) {
                       {}});
     RenderSystem& render = rt->GetOrAddSystem<RenderSystem>();
     render.SetDevice(&device);
+    // Loading: the scene built from its file (at the end of the first frame) and its people
+    // placed (the controller's first frame); then the first picture of it, which rasterises
+    // everything in view.
+    const auto loadStart = std::chrono::steady_clock::now();
     rt->LoadScene(0);
-    // The warm-up draws only its last frames, enough to rasterise what is in view.
+    rt->Step(kFrame);
+    render.SetStageDrawing(false);
+    rt->Step(kFrame);
+    const auto loaded = std::chrono::steady_clock::now();
+    render.Draw();
+    device.Present();
+    render.SetStageDrawing(true);
+    load = std::chrono::duration<double>(loaded - loadStart).count();
+    firstPicture = std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
+    // The warm-up is played and drawn as the game would.
     for (int i = 0; i < kWarmUpFrames; ++i) {
-      render.SetStageDrawing(i >= kWarmUpFrames - kWarmUpDrawn);
       if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
       device.Present();
@@ -186,8 +216,10 @@ void BM_RenderFrame(benchmark::State& state) {
       rt->Step(kFrame);
       const double cpuStart = ThreadCpuSeconds();
       const auto start = std::chrono::steady_clock::now();
+      if (profile) CALLGRIND_START_INSTRUMENTATION;
       render.Draw();
       device.Present();
+      if (profile) CALLGRIND_STOP_INSTRUMENTATION;
       const auto end = std::chrono::steady_clock::now();
       cpu.push_back(ThreadCpuSeconds() - cpuStart);
       wall.push_back(std::chrono::duration<double>(end - start).count());
@@ -210,6 +242,8 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50) * 1e3;
   state.counters["cpu_p95_ms"] = Percentile(cpu, 0.95) * 1e3;
   state.counters["drawn"] = drawn;
+  state.counters["load_ms"] = load * 1e3;
+  state.counters["first_picture_ms"] = firstPicture * 1e3;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");
   made.window.reset();

@@ -296,7 +296,7 @@ CAMPAIGN = [
          buildings=[("Shop", 4), ("Bookshop", 2), ("Supermarket", 2), ("HighBuilding", 1),
                     ("Hospital", 1)],
          people=240, police=6, ptu=4, ptuDetect=6, watchers=5, money=5000, reward=280,
-         time=100, kill=64),
+         time=140, kill=64),
     dict(file="level11.json", name="Riverside", seed=21, lots=(11, 7), parks=10, hpScale=0.7,
          buildings=[("Shop", 8), ("Bookshop", 4), ("Supermarket", 3), ("Park", 2),
                     ("PoliceStation", 1), ("Library", 1), ("HighBuilding", 1), ("Hospital", 1)],

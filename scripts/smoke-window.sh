@@ -2,7 +2,8 @@
 # Opens the game in a real window on a virtual X display (Xvfb), with SDL's software renderer,
 # lets it run, takes a screenshot through the window's renderer and checks that the picture is
 # not blank: once for the game as it starts, once for the widget gallery, once for the game in a
-# phone-shaped window (--phone).
+# phone-shaped window (--phone), and once for the largest level in a 1920 x 1080 window, which
+# prints the frame rate it held (the "frames in ... per second" line).
 #
 # Usage: scripts/smoke-window.sh [frames]     (build folder: $CINDERVALE_BUILD, default
 #                                               build/release)
@@ -19,8 +20,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
+# The last level of the build order is the largest.
+largest=$(python3 -c 'import json; print(len(json.load(open("assets/scenes.json"))["scenes"]) - 1)')
+
 status=0
-for run in game menu gallery phone; do
+for run in game menu gallery phone largest; do
   args=(--frames "$frames" --screenshot "$work/$run.png" --data-dir "$work/data")
   size=(1280 720)
   # The game run opens the first level; the menu run the main menu as a new player sees it; the
@@ -30,6 +34,11 @@ for run in game menu gallery phone; do
     gallery) args+=(--gallery) ;;
     menu) ;;
     phone) args+=(--level 3 --phone) size=(2400 1080) ;;
+    largest)
+      args=(--frames 300 --screenshot "$work/$run.png" --data-dir "$work/data" --level "$largest"
+        --size 1920x1080)
+      size=(1920 1080)
+      ;;
     *) args+=(--level 3) ;;
   esac
   echo "smoke-window: $run"

@@ -11,15 +11,79 @@
 #include "core/Log.h"
 #include "render/VisiblePart.h"
 
+struct AtlasPage;
+
 // The renderer with what it draws on. Freed when the device and every texture made by it are gone.
 // The window is the platform layer's; it is shared here so it outlives the renderer drawing on it.
 struct SdlRenderDevice::Handle {
   std::shared_ptr<SDL_Window> window;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
+
+  // Texture draws waiting to go to the renderer as one piece of geometry: consecutive draws of
+  // one texture (an atlas page holds many pictures) with one blend mode.
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  } batch;
+  // Atlas pages with room left, the newest last.
+  std::vector<std::weak_ptr<AtlasPage>> pages;
+
+  void Flush() {
+    if (batch.indices.empty()) return;
+    SDL_SetTextureBlendMode(batch.texture, batch.blend);
+    SDL_SetTextureColorMod(batch.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batch.texture, 255);
+    SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(),
+                       static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                       static_cast<int>(batch.indices.size()));
+    batch.vertices.clear();
+    batch.indices.clear();
+    batch.texture = nullptr;
+  }
+  // Before `texture` changes or goes away: what is waiting to draw it is drawn.
+  void FlushIfUsing(SDL_Texture* texture) {
+    if (batch.texture == texture) Flush();
+  }
+
   ~Handle() {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
+  }
+};
+
+// One texture holding many small pictures side by side, packed in shelves, each picture with a
+// transparent gutter so smooth sampling at its edge does not pick up a neighbour. Freed with its
+// last picture.
+struct AtlasPage {
+  static constexpr int kSize = 1024;
+  static constexpr int kGutter = 2;
+
+  std::shared_ptr<SdlRenderDevice::Handle> owner;
+  SDL_Texture* texture = nullptr;
+  int shelfY = 0;
+  int shelfHeight = 0;
+  int cursorX = 0;
+
+  ~AtlasPage() {
+    owner->FlushIfUsing(texture);
+    SDL_DestroyTexture(texture);
+  }
+  // The top-left corner of a `w` x `h` place, or false when the page is full.
+  bool Place(int w, int h, SDL_Point& at) {
+    const int needW = w + 2 * kGutter, needH = h + 2 * kGutter;
+    if (cursorX + needW > kSize) {
+      shelfY += shelfHeight;
+      shelfHeight = 0;
+      cursorX = 0;
+    }
+    if (shelfY + needH > kSize || needW > kSize) return false;
+    at = {cursorX + kGutter, shelfY + kGutter};
+    cursorX += needW;
+    shelfHeight = std::max(shelfHeight, needH);
+    return true;
   }
 };
 
@@ -29,20 +93,40 @@ class SdlTexture final : public RenderTarget {
   SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h,
              bool opaque = false)
       : owner_(std::move(owner)), texture_(texture), width_(w), height_(h), opaque_(opaque) {}
-  ~SdlTexture() override { SDL_DestroyTexture(texture_); }
+  // A picture on an atlas page, at `at`.
+  SdlTexture(std::shared_ptr<AtlasPage> page, SDL_Point at, int w, int h, bool opaque)
+      : owner_(page->owner),
+        page_(std::move(page)),
+        texture_(page_->texture),
+        at_(at),
+        width_(w),
+        height_(h),
+        opaque_(opaque) {}
+  ~SdlTexture() override {
+    if (page_) return;  // the page goes with its last picture
+    owner_->FlushIfUsing(texture_);
+    SDL_DestroyTexture(texture_);
+  }
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
 
   [[nodiscard]] int Width() const override { return width_; }
   [[nodiscard]] int Height() const override { return height_; }
   [[nodiscard]] SDL_Texture* Get() const { return texture_; }
+  // Where the picture starts in Get() (not at 0, 0 on an atlas page), and Get()'s size.
+  [[nodiscard]] SDL_Point At() const { return at_; }
+  [[nodiscard]] SDL_Point TextureSize() const {
+    return page_ ? SDL_Point{AtlasPage::kSize, AtlasPage::kSize} : SDL_Point{width_, height_};
+  }
   [[nodiscard]] const SdlRenderDevice::Handle* Owner() const { return owner_.get(); }
   // Every pixel fully opaque (known for textures made from pixels; a render target never is).
   [[nodiscard]] bool Opaque() const { return opaque_; }
 
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
+  std::shared_ptr<AtlasPage> page_;
   SDL_Texture* texture_;
+  SDL_Point at_{0, 0};
   int width_;
   int height_;
   bool opaque_;
@@ -92,9 +176,24 @@ Color PixelImage::At(int x, int y) const {
 SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {
   SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
   software_ = RendererName() == "software";
+  batching_ = !software_;
+  // The screen's own layout for opaque pictures, when it is one of 32 bits without alpha.
+  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 screen = SDL_PIXELFORMAT_UNKNOWN;
+  if (handle_->surface != nullptr) {
+    screen = handle_->surface->format->format;
+  } else if (handle_->window != nullptr) {
+    screen = SDL_GetWindowPixelFormat(handle_->window.get());
+  }
+  if (software_ && SDL_BITSPERPIXEL(screen) == 24 && SDL_BYTESPERPIXEL(screen) == 4 &&
+      !SDL_ISPIXELFORMAT_ALPHA(screen)) {
+    opaqueFormat_ = screen;
+  }
 }
 
-SdlRenderDevice::~SdlRenderDevice() = default;
+SdlRenderDevice::~SdlRenderDevice() {
+  handle_->Flush();
+}
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(
     std::shared_ptr<SDL_Window> window, bool software, bool vsync) {
@@ -152,6 +251,7 @@ Vec2 SdlRenderDevice::OutputSize() const {
 }
 
 void SdlRenderDevice::Clear(Color color) {
+  handle_->Flush();
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(handle_->renderer);
@@ -163,21 +263,24 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   SDL_Texture* t = texture->Get();
   const SDL_Color tint = ToSdl(quad.tint);
   if (tint.a == 0) return;
+  Rect source{0.f, 0.f, static_cast<float>(texture->Width()),
+              static_cast<float>(texture->Height())};
+  if (quad.source) source = *quad.source;
+  if (source.width <= 0.f || source.height <= 0.f) return;
+  if (batching_) {
+    Batch(*texture, quad, source, tint);
+    return;
+  }
+
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   // An opaque picture drawn fully opaque needs no blending: the software renderer then copies
   // (or stretches) rows instead of mixing every pixel.
   const bool copy = quad.blend == BlendMode::Alpha && tint.a == 255 && texture->Opaque();
   SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : ToSdl(quad.blend));
-
-  Rect source{0.f, 0.f, static_cast<float>(texture->Width()),
-              static_cast<float>(texture->Height())};
-  if (quad.source) source = *quad.source;
-  if (source.width <= 0.f || source.height <= 0.f) return;
   int flip = SDL_FLIP_NONE;
   if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
   if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
-
   if (!Turned(quad.angleDegrees)) {
     const Rect visible = VisibleArea();
     const Rect& d = quad.destination;
@@ -186,12 +289,12 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
           static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
       const SDL_FRect destination{to.x, to.y, to.width, to.height};
-      // The software renderer's smooth stretch costs several times its nearest one; a picture
-      // blown up beyond its raster (the ground under the whole map) is already soft, so there it
-      // is stretched plainly. GPU renderers filter for free.
-      const bool magnified = to.width > 1.5f * from.width && to.height > 1.5f * from.height;
-      SDL_SetTextureScaleMode(t,
-                              software_ && magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      // The software renderer's smooth stretch of a blended picture goes through two scratch
+      // surfaces made and freed for each draw, several times the cost of its plain one. What it
+      // stretches at all is brief (a sprite changing size, a particle) or blown up beyond its
+      // raster, so there it stretches plainly; a sprite at rest is copied unscaled anyway. GPU
+      // renderers filter for free.
+      SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(handle_->renderer, t, &source, &destination);
       } else {
@@ -221,6 +324,46 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, const Rect& source,
+                            SDL_Color tint) {
+  const auto& texture = static_cast<const SdlTexture&>(picture);
+  Handle& h = *handle_;
+  const SDL_BlendMode blend = ToSdl(quad.blend);
+  if (h.batch.texture != texture.Get() || h.batch.blend != blend) {
+    h.Flush();
+    h.batch.texture = texture.Get();
+    h.batch.blend = blend;
+  }
+  // The corners turned clockwise on screen about the pivot, as SDL turns a copied rectangle.
+  const Rect& d = quad.destination;
+  const Vec2 pivot{d.x + quad.pivot.x * d.width, d.y + quad.pivot.y * d.height};
+  const float radians = quad.angleDegrees * (3.14159265358979f / 180.f);
+  const float c = std::cos(radians), s = std::sin(radians);
+  const auto corner = [&](float x, float y) {
+    const float dx = x - pivot.x, dy = y - pivot.y;
+    return SDL_FPoint{pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
+  };
+  const SDL_Point at = texture.At();
+  const SDL_Point size = texture.TextureSize();
+  float u0 = (static_cast<float>(at.x) + source.x) / static_cast<float>(size.x);
+  float u1 = (static_cast<float>(at.x) + source.x + source.width) / static_cast<float>(size.x);
+  float v0 = (static_cast<float>(at.y) + source.y) / static_cast<float>(size.y);
+  float v1 = (static_cast<float>(at.y) + source.y + source.height) / static_cast<float>(size.y);
+  if (quad.flipX) std::swap(u0, u1);
+  if (quad.flipY) std::swap(v0, v1);
+  const int first = static_cast<int>(h.batch.vertices.size());
+  h.batch.vertices.push_back({corner(d.x, d.y), tint, {u0, v0}});
+  h.batch.vertices.push_back({corner(d.x + d.width, d.y), tint, {u1, v0}});
+  h.batch.vertices.push_back({corner(d.x + d.width, d.y + d.height), tint, {u1, v1}});
+  h.batch.vertices.push_back({corner(d.x, d.y + d.height), tint, {u0, v1}});
+  for (int i : {0, 1, 2, 0, 2, 3}) h.batch.indices.push_back(first + i);
+}
+
+void SdlRenderDevice::SetBatching(bool on) {
+  handle_->Flush();
+  batching_ = on;
+}
+
 Rect SdlRenderDevice::VisibleArea() const {
   const Vec2 size = OutputSize();
   Rect area{0.f, 0.f, size.x, size.y};
@@ -235,6 +378,7 @@ Rect SdlRenderDevice::VisibleArea() const {
 }
 
 void SdlRenderDevice::FillRect(Rect pixels, Color color) {
+  handle_->Flush();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
   SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
@@ -244,6 +388,7 @@ void SdlRenderDevice::FillRect(Rect pixels, Color color) {
 }
 
 void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
+  handle_->Flush();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
   const Vec2 along = to - from;
@@ -262,6 +407,7 @@ void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
 }
 
 void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color color) {
+  handle_->Flush();
   const SDL_Color c = ToSdl(color);
   if (points == nullptr || count < 3 || c.a == 0) return;
   count = std::min(count, 64);
@@ -278,6 +424,7 @@ void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color col
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
+  handle_->Flush();
   if (!pixels) {
     SDL_RenderSetClipRect(handle_->renderer, nullptr);
     clip_.reset();
@@ -297,6 +444,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   auto* texture = dynamic_cast<SdlTexture*>(target);
   if (target != nullptr && (texture == nullptr || texture->Owner() != handle_.get())) return;
   if (target == target_) return;
+  handle_->Flush();
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
   clip_.reset();
@@ -325,26 +473,63 @@ std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int heigh
 std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
                                                         const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0 || rgba == nullptr) return nullptr;
-  // Kept in the pixel layout of the targets (ARGB), so the software renderer blends without
-  // converting each pixel; GPU renderers take it as it is.
-  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, width, height);
-  if (t == nullptr) {
-    Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
-    return nullptr;
-  }
+  const bool opaque =
+      AllOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) *
                                  static_cast<std::size_t>(height) * 4u);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
                     SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4);
+  if (batching_ && width <= kLargestAtlasPicture && height <= kLargestAtlasPicture) {
+    if (auto placed = PlaceOnAtlas(width, height, argb.data(), opaque)) return placed;
+  }
+  // Kept in the pixel layout of what it is drawn on (ARGB; an opaque one like the screen), so the
+  // software renderer blends, or for an opaque picture copies rows, without converting each
+  // pixel; GPU renderers take either as it is.
+  const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  if (format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4, format,
+                      argb.data(), width * 4);
+  }
+  SDL_Texture* t =
+      SDL_CreateTexture(handle_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (t == nullptr) {
+    Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
   SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  const bool opaque =
-      AllOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   return std::make_unique<SdlTexture>(handle_, t, width, height, opaque);
 }
 
+std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,
+                                                       const std::uint8_t* argb, bool opaque) {
+  Handle& h = *handle_;
+  std::erase_if(h.pages, [](const std::weak_ptr<AtlasPage>& p) { return p.expired(); });
+  SDL_Point at{};
+  std::shared_ptr<AtlasPage> page = h.pages.empty() ? nullptr : h.pages.back().lock();
+  if (!page || !page->Place(width, height, at)) {
+    SDL_Texture* t =
+        SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          AtlasPage::kSize, AtlasPage::kSize);
+    if (t == nullptr) return nullptr;
+    // Transparent to begin with: the gutters between pictures stay so.
+    const std::vector<std::uint8_t> clear(
+        static_cast<std::size_t>(AtlasPage::kSize) * AtlasPage::kSize * 4u, 0);
+    SDL_UpdateTexture(t, nullptr, clear.data(), AtlasPage::kSize * 4);
+    page = std::make_shared<AtlasPage>();
+    page->owner = handle_;
+    page->texture = t;
+    h.pages.push_back(page);
+    if (!page->Place(width, height, at)) return nullptr;
+  }
+  // A page the waiting batch draws from gets new pixels only where nothing was drawn yet.
+  const SDL_Rect where{at.x, at.y, width, height};
+  SDL_UpdateTexture(page->texture, &where, argb, width * 4);
+  return std::make_unique<SdlTexture>(std::move(page), at, width, height, opaque);
+}
+
 PixelImage SdlRenderDevice::ReadCurrent() {
+  handle_->Flush();
   PixelImage image;
   const Vec2 size = OutputSize();
   image.width = static_cast<int>(size.x);
@@ -388,6 +573,7 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 }
 
 void SdlRenderDevice::Present() {
+  handle_->Flush();
   if (handle_->window != nullptr) SDL_RenderPresent(handle_->renderer);
 }
 

@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 // RGBA8 pixels read back from the device (screenshots, tests).
 struct PixelImage {
@@ -62,6 +63,12 @@ class SdlRenderDevice final : public RenderDevice {
   [[nodiscard]] PixelImage Capture(RenderTarget& target);
 
   [[nodiscard]] bool Headless() const;
+  // Texture draws go to the renderer in batches, as geometry of many pictures at once, and small
+  // textures share atlas pages so that consecutive sprites batch: on by default for GPU
+  // renderers, whose cost is per call; SDL's software renderer copies rectangles best one by
+  // one. Textures made while it is on come from the atlas.
+  void SetBatching(bool on);
+  [[nodiscard]] bool Batching() const { return batching_; }
   // SDL's name of the renderer in use ("software", "opengl", ...).
   [[nodiscard]] std::string RendererName() const;
 
@@ -73,9 +80,18 @@ class SdlRenderDevice final : public RenderDevice {
   // The pixels of the current target that can be drawn on: the clip within the output.
   [[nodiscard]] Rect VisibleArea() const;
 
+  // The atlas takes pictures up to this size on a side.
+  static constexpr int kLargestAtlasPicture = 256;
+
+  // `texture` is one of this device's (the quad's, checked by DrawTexture).
+  void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
+  std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
+                                        bool opaque);
+
   std::shared_ptr<Handle> handle_;
   RenderTarget* target_ = nullptr;
-  std::optional<Rect> clip_;
-  bool software_ =
-      false;  // SDL's software renderer  // the current clip rectangle, in whole pixels
+  std::optional<Rect> clip_;  // the current clip rectangle, in whole pixels
+  bool software_ = false;     // SDL's software renderer
+  bool batching_ = false;
+  std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
 };

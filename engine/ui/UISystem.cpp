@@ -204,8 +204,9 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     node.matrix = p.matrix;
     node.hitMatrix = p.hitMatrix;
     node.local = rect->GetRect();
-    if (rect->extendIntoInsets && !isLayerRoot && layer != nullptr &&
-        object.Parent() == &layer->Object() && layer->IsRoot() && p.clip) {
+    const bool extended = rect->extendIntoInsets && !isLayerRoot && layer != nullptr &&
+                          object.Parent() == &layer->Object() && layer->IsRoot() && p.clip;
+    if (extended) {
       // Grown by the insets in canvas units, and drawn without the safe area's clip.
       const Rect area = layer->LayoutArea();
       const Vec2 screen = ScreenSize();
@@ -215,9 +216,9 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
       const float top = (screen.y - area.y - area.height) / scale;
       node.local = {node.local.x - left, node.local.y - bottom, node.local.width + left + right,
                     node.local.height + bottom + top};
-      p.clip.reset();
     }
-    node.clip = p.clip;
+    // What lies on it (a panel's card and buttons) keeps to the safe area.
+    node.clip = extended ? std::nullopt : p.clip;
     node.tint = p.tint;
     node.pixelsPerUnit = layer != nullptr ? pixelsPerUnit : p.matrix.AxisScale().y;
     out.push_back(node);

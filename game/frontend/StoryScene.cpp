@@ -95,7 +95,8 @@ void BuildStoryScene(Runtime& runtime) {
     Card(dialog, "Box", {80.f, 0.f}, {1440.f, 320.f});
     Image& plate = Card(dialog, "Plate", {-660.f, 30.f}, {260.f, 260.f}, line.plate);
     Picture(plate.Object(), "Portrait", line.portrait, {}, {220.f, 220.f});
-    TextLabel& name = Text(dialog, "Name", line.speaker, {-660.f, -125.f}, {280.f, 60.f}, 40.f);
+    Image& tag = Card(dialog, "NameTag", {-660.f, -118.f}, {230.f, 70.f}, line.plate);
+    TextLabel& name = Text(tag.Object(), "Name", line.speaker, {0.f, 2.f}, {210.f, 56.f}, 38.f);
     Outlined(name, 4.f);
     TextLabel& words = Text(dialog, "Text", "story.dialog" + std::to_string(i + 1), {130.f, 0.f},
                             {1240.f, 260.f}, 46.f);

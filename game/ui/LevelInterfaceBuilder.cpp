@@ -331,6 +331,7 @@ void ChooseItem(InLevelController& c, int index) {
 void BuildBombPanel(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
   Image& mask = ui::CreateImage(canvas, "BombsChoosingPanelMask", "", {}, {}, kShade);
   ui::RectOf(mask.Object())->Stretch();
+  ui::RectOf(mask.Object())->extendIntoInsets = true;
   mask.Object().Add<InputMask>();
   ui.bombsChoosingPanelMask = mask.Object().Handle();
 
@@ -384,6 +385,7 @@ void BuildStart(SceneObject& canvas, InGameUIManager& ui, const Built& b,
   Image& start =
       ui::CreateImage(canvas, "StartPanel", "", {}, {}, Color::FromBytes(0x24, 0x1c, 0x30, 255));
   ui::RectOf(start.Object())->Stretch();
+  ui::RectOf(start.Object())->extendIntoInsets = true;
   SceneObject& s = start.Object();
   s.SetActive(false);
   ui.startPanel = s.Handle();
@@ -496,6 +498,7 @@ void BuildMissionBook(SceneObject& canvas, InGameUIManager& ui, const LevelFile&
 void BuildPause(SceneObject& canvas, InGameUIManager& ui, const Built& b,
                 const std::shared_ptr<RenderTexture>& mapTexture) {
   SceneObject& pause = Stretched(canvas, "PausePanel");
+  pause.Get<UIRect>()->extendIntoInsets = true;  // the shade reaches under a phone's notch
   Image& shade = pause.Add<Image>();
   shade.color = {0.05f, 0.04f, 0.09f, 0.7f};
   pause.SetActive(false);
@@ -528,6 +531,7 @@ void BuildEnd(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
   // The win panel: a shade that fades in, the card rising from below.
   SceneObject& win = Stretched(canvas, "GameWinPanel");
   win.Add<Image>().color = {0.05f, 0.04f, 0.09f, 0.1f};
+  win.Get<UIRect>()->extendIntoInsets = true;
   win.SetActive(false);
   ui.gameWinPanel = win.Handle();
   Image& winCard = Card(win, "WinSafeArea", kCentre, kCentre, {0.f, -1400.f}, {1200.f, 720.f});
@@ -559,6 +563,7 @@ void BuildEnd(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
   // The lose panel: the card first, its buttons slide in last.
   SceneObject& lose = Stretched(canvas, "LosePanel");
   lose.Add<Image>().color = {0.05f, 0.04f, 0.09f, 0.1f};
+  lose.Get<UIRect>()->extendIntoInsets = true;
   lose.SetActive(false);
   ui.losePanel = lose.Handle();
   Image& loseCard = Card(lose, "LoseSafeArea", kCentre, kCentre, {0.f, -1400.f}, {1100.f, 460.f});

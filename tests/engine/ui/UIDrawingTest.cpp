@@ -330,7 +330,14 @@ TEST_F(UIDrawingTest, TheInterfaceStopsAtTheSafeAreaUnlessABackdropReachesPastIt
   EXPECT_GT(Count(frame, {30, 0, 270, 170}, kBlue), 270 * 170 * 9 / 10);
 
   backdrop.Object().Get<UIRect>()->extendIntoInsets = true;
+  // What lies on the backdrop still keeps to the safe area.
+  Image& card = ui::CreateImage(backdrop.Object(), "Card", "", {}, {300.f, 300.f}, kGreen);
+  UIRect& cardRect = *card.Object().Get<UIRect>();
+  cardRect.anchorMin = cardRect.anchorMax = {0.f, 0.5f};
+  cardRect.pivot = {1.f, 0.5f};  // just left of the canvas: in the notch's inset
+  cardRect.SetAnchoredPosition({});
   frame = Frame();
+  EXPECT_EQ(Count(frame, {0, 0, 30, 180}, kGreen), 0) << "the backdrop's child shows in the inset";
   EXPECT_GT(Count(frame, {0, 0, 30, 180}, kBlue), 30 * 180 * 9 / 10);
   EXPECT_GT(Count(frame, {30, 170, 270, 10}, kBlue), 270 * 10 * 9 / 10);
   EXPECT_GT(Count(frame, {300, 0, 20, 180}, kBlue), 20 * 180 * 9 / 10) << "under the parked panel";

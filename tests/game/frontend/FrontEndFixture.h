@@ -66,6 +66,7 @@ class FrontEndTest : public ::testing::Test {
         << "a component left a handler on an event:\n"
         << testing::PrintToString(EventBase::EventsWithHandlers());
     TickClock::SetSource({});
+    AdService::Install(nullptr);
     Application::Reset();
     AudioListener::Reset();
     LocalizationStore::Instance().Reset();
@@ -84,6 +85,8 @@ class FrontEndTest : public ::testing::Test {
   }
 
   [[nodiscard]] Runtime& Rt() { return *runtime_; }
+  // Ends the run as closing the window does.
+  void CloseGame() { runtime_.reset(); }
 
   [[nodiscard]] MainInterfaceController& Menu() {
     SceneObject* canvas = runtime_->Find("Canvas");

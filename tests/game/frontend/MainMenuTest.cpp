@@ -2,6 +2,7 @@
 
 #include "frontend/StoryScript.h"
 #include "game/frontend/FrontEndFixture.h"
+#include "platform/HouseAdService.h"
 #include "ui/TextLabel.h"
 
 namespace {
@@ -155,6 +156,19 @@ TEST_F(MainMenuTest, FullHeartsKeepTheClockWithinASecondAndWriteItOnLeaving) {
   EXPECT_EQ(Prefs().GetString("tick"), std::to_string(now)) << "the last menu frame's time";
 }
 
+TEST_F(MainMenuTest, ClosingTheGameWritesTheLastClockAndLeavesReadableFiles) {
+  Launch();
+  now += kSecond / 2;
+  Rt().Step();
+  ASSERT_EQ(Prefs().GetString("tick"), std::to_string(kNoon));
+  CloseGame();  // the window's close button: the runtime goes, its components are disabled
+  PreferencesStore readBack(Data().File(PreferencesStore::kFileName));
+  EXPECT_EQ(readBack.GetString("tick"), std::to_string(now));
+  EXPECT_EQ(readBack.GetInt("EnterTimes"), 1);
+  EXPECT_EQ(Data().Entries(), std::vector<std::string>{PreferencesStore::kFileName})
+      << "no temporary file is left behind";
+}
+
 TEST_F(MainMenuTest, RewardedAdvertsPayInTheNextFrame) {
   Launch();
   Menu().ShowRewardedAdsHeart();
@@ -172,6 +186,33 @@ TEST_F(MainMenuTest, RewardedAdvertsPayInTheNextFrame) {
   EXPECT_EQ(TextAt(kCoins), "100");
   Rt().Step();
   EXPECT_EQ(SaveSystem::LoadCoin(), 100) << "one reward per completed advert";
+}
+
+// The same through the game's own advert service, its adverts watched to the end at once: the
+// drop-down's advert button pays, an advert that cannot be shown pays nothing.
+TEST_F(MainMenuTest, AdvertButtonsOfTheDropDownsPayThroughTheAdService) {
+  HouseAdService::Options instant;
+  instant.mode = HouseAdService::Mode::Instant;
+  AdService::Install(std::make_unique<HouseAdService>(instant));
+  Launch();
+  Seconds(0.5);  // the service starts and loads the rewarded advert
+  Press("Canvas/MainMenuPanel/HeartCounter");
+  Seconds(0.6);
+  Press("Canvas/HeartInfo/DropDown/Advert");
+  Seconds(0.5);
+  EXPECT_EQ(SaveSystem::LoadHeart(), 11);
+  Press("Canvas/MainMenuPanel/CoinCounter/Advert");
+  Seconds(0.5);
+  EXPECT_EQ(Bytes("CC"), IntegerFile(100));
+
+  HouseAdService::Options offline;
+  offline.mode = HouseAdService::Mode::Offline;
+  AdService::Install(std::make_unique<HouseAdService>(offline));
+  Launch();
+  Seconds(0.5);
+  Press("Canvas/MainMenuPanel/CoinCounter/Advert");
+  Seconds(1.0);
+  EXPECT_EQ(SaveSystem::LoadCoin(), 100) << "no advert, no reward";
 }
 
 TEST_F(MainMenuTest, RatingNoticeComesOnTheSixthOpeningUntilRated) {

@@ -54,6 +54,19 @@ TEST(LevelFileTest, ReadsEveryPartOfALevel) {
   EXPECT_EQ(level.buildings[0].Footprint(), (Rect{3.f, 3.5f, 4.f, 3.f}));
   ASSERT_EQ(level.obstacles.size(), 1u);
   EXPECT_EQ(level.obstacles[0].layer, 19);
+  EXPECT_EQ(level.obstacles[0].look, "") << "no look named: the picture follows the shape";
+  EXPECT_TRUE(level.decor.empty());
+
+  json decorated = ValidLevel();
+  decorated["obstacles"][0]["look"] = "bench";
+  decorated["decor"] = json::parse(
+      R"([{"sprite": "ground/crossing", "position": [10, 5], "size": [1.5, 0.7], "rotation": 90}])");
+  const LevelFile withDecor = LevelFile::Parse(decorated.dump(), "x");
+  EXPECT_EQ(withDecor.obstacles[0].look, "bench");
+  ASSERT_EQ(withDecor.decor.size(), 1u);
+  EXPECT_EQ(withDecor.decor[0].sprite, Sprite("ground/crossing"));
+  EXPECT_EQ(withDecor.decor[0].size, (Vec2{1.5f, 0.7f}));
+  EXPECT_EQ(withDecor.decor[0].rotation, 90.f);
   EXPECT_EQ(level.spawnPoints.size(), 1u);
   EXPECT_TRUE(level.tutorialSteps.empty());
 
@@ -117,6 +130,17 @@ TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
        "no building has a kind with an attraction weight"},
       {"obstacle layer", [](json& j) { j["obstacles"][0]["layer"] = 8; },
        "obstacles[0].layer: expected 17"},
+      {"obstacle look empty", [](json& j) { j["obstacles"][0]["look"] = ""; },
+       "obstacles[0].look: expected a non-empty text"},
+      {"ground piece without a picture",
+       [](json& j) { j["decor"] = json::parse(R"([{"position": [2, 2], "size": [1, 1]}])"); },
+       "decor[0]: missing \"sprite\""},
+      {"ground piece off the map",
+       [](json& j) {
+         j["decor"] = json::parse(R"([{"sprite": "ground/lawn", "position": [30, 2],
+                                       "size": [1, 1]}])");
+       },
+       "decor[0].position: the point [30,2] lies outside the map"},
       {"point off the map",
        [](json& j) {
          j["spawnPoints"][0] = {25, 5};

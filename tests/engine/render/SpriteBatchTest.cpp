@@ -1,0 +1,70 @@
+#include "HeadlessRenderFixture.h"
+#include "render/SpriteRenderer.h"
+
+namespace {
+
+const Color kRed{1.f, 0.f, 0.f, 1.f};
+const Color kBlue{0.f, 0.f, 1.f, 1.f};
+const Color kGreen{0.f, 1.f, 0.f, 1.f};
+
+// GPU renderers draw sprites in batches from atlas pages; the headless device can batch too, so
+// the same scene must come out the same: each picture from its own place on the page, turned,
+// mirrored and tinted as drawn one by one, in the same order.
+class SpriteBatchTest : public HeadlessRenderTest {
+ protected:
+  SpriteBatchTest() {
+    assets_.Square("test/red", "#ff0000", 40);
+    assets_.Square("test/blue", "#0000ff", 40);
+    assets_.Square("test/white", "#ffffff", 40);
+    assets_.Write("art/test/halves.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                  "<rect width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                  "<rect x=\"20\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></svg>");
+  }
+
+  SpriteRenderer& AddSprite(const std::string& sprite, Vec2 at, Vec2 size, int order = 0) {
+    SceneObject& object = runtime_.CreateObject(sprite);
+    object.GetTransform().SetPosition(at);
+    SpriteRenderer& r = object.Add<SpriteRenderer>(Sprite(sprite));
+    r.size = size;
+    r.sortingOrder = order;
+    return r;
+  }
+};
+
+TEST_F(SpriteBatchTest, BatchedSpritesLookAsDrawnOneByOne) {
+  device_->SetBatching(true);
+  ASSERT_TRUE(device_->Batching());
+  AddCamera();
+  AddSprite("test/red", {-6.f, 2.f}, {2.f, 2.f});
+  AddSprite("test/white", {-6.f, -2.f}, {2.f, 2.f}).color = kGreen;  // tinted
+  // A long thin bar turned a quarter turn counter-clockwise stands upright, its left (red) end
+  // at the bottom.
+  AddSprite("test/halves", {-2.f, 0.f}, {6.f, 1.f}).GetTransform().SetRotation(90.f);
+  // Mirrored: the blue half on the left.
+  AddSprite("test/halves", {3.f, 2.f}, {4.f, 2.f}).flipX = true;
+  // Sorting order wins over creation order across the batch.
+  AddSprite("test/red", {3.f, -2.5f}, {2.f, 2.f}, 5);
+  AddSprite("test/blue", {3.f, -2.5f}, {2.f, 2.f}, 0);
+
+  for (int frame = 0; frame < 3; ++frame) {  // stepped rasters, then exact ones
+    SCOPED_TRACE(frame);
+    const PixelImage image = Frame();
+    // 18 pixels per unit, the origin at (160, 90), y up.
+    EXPECT_TRUE(Near(image.At(160 - 108, 90 - 36), kRed));
+    EXPECT_TRUE(Near(image.At(160 - 108, 90 + 36), kGreen));
+    EXPECT_TRUE(Near(image.At(160 - 36, 90 - 45), kBlue));  // the bar's upper end
+    EXPECT_TRUE(Near(image.At(160 - 36, 90 + 45), kRed));
+    EXPECT_TRUE(Near(image.At(160 - 36 - 40, 90), Color::Black()));  // not lying along x
+    EXPECT_TRUE(Near(image.At(160 + 54 - 18, 90 - 36), kBlue));
+    EXPECT_TRUE(Near(image.At(160 + 54 + 18, 90 - 36), kRed));
+    EXPECT_TRUE(Near(image.At(160 + 54, 90 + 45), kRed));
+  }
+  // The atlas pages go with their textures; the pictures come back on a new page.
+  Assets::Get().SetRoot(assets_.Root());  // forgets every texture
+  const PixelImage again = Frame();
+  EXPECT_TRUE(Near(again.At(160 - 108, 90 - 36), kRed));
+  EXPECT_TRUE(Near(again.At(160 + 54 - 18, 90 - 36), kBlue));
+}
+
+}  // namespace
