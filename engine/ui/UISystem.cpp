@@ -62,7 +62,7 @@ bool Catches(const SceneObject& object) {
 }
 }  // namespace
 
-UISystem::UISystem(Runtime& runtime) : runtime_(runtime) {
+UISystem::UISystem(Runtime& runtime) : EngineSystem(SystemPlace::UserInterface), runtime_(runtime) {
   std::weak_ptr<int> alive = alive_;
   runtime.GetOrAddSystem<RenderSystem>().AddOverlay([this, alive](RenderDevice& device) {
     if (!alive.expired()) Draw(device);

@@ -240,6 +240,7 @@ void AutoplayBot::Update() {
   const Vec2 at = spy->GetTransform().Position();
   if (controller->isGameEnding) {
     Steer(dir);
+    if (goesOnAfterTheEnd) GoOnAfterTheEnd();
     return;
   }
   // The level waits for a tap after its start sequence.

@@ -30,6 +30,8 @@ class AutoplayBot : public Component {
   std::uint64_t seed = 1;
   // An idle player: taps the opening's prompt (without it a level never starts) and nothing else.
   bool onlyStartsTheLevel = false;
+  // After the end: presses "next" on the win panel, "retry" on the lose panel.
+  bool goesOnAfterTheEnd = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -74,6 +76,8 @@ class AutoplayBot : public Component {
   void Steer(Vec2 direction);
   // One frame of choosing `chosenBomb_` on the bomb panel; true once the panel is closed on it.
   bool ChooseThroughPanel();
+  // On the end panels: the next level after a win, the same level again after a loss.
+  void GoOnAfterTheEnd();
   // Starts choosing `bomb` for `building` while the spy walks on to it.
   void BeginChoosingOnTheWay(int bomb, BuildingHealth& building);
 

@@ -80,3 +80,7 @@ bool AutoplayBot::ChooseThroughPanel() {
     }
   }
 }
+
+void AutoplayBot::GoOnAfterTheEnd() {
+  if (!PressInterface("next")) (void)PressInterface("retry");
+}
