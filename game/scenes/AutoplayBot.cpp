@@ -243,8 +243,9 @@ void AutoplayBot::Update() {
     if (goesOnAfterTheEnd) GoOnAfterTheEnd();
     return;
   }
-  // The level waits for a tap after its start sequence.
-  if (PressInterface("continue") || onlyStartsTheLevel) return;
+  // The level waits for a tap after its start sequence; a tutorial's steps are read through
+  // (the first press of next completes a step's typing, the second goes on).
+  if (PressInterface("continue") || PressInterface("tuto-next") || onlyStartsTheLevel) return;
   PauseWhenAsked();
 
   switch (state_) {

@@ -363,7 +363,46 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
   if (const auto it = root.find("tutorial"); it != root.end()) {
     const json& list = r.Array(*it, "tutorial");
     for (std::size_t i = 0; i < list.size(); ++i) {
-      level.tutorialSteps.push_back(r.Text(list[i], "tutorial[" + std::to_string(i) + "]"));
+      const std::string place = "tutorial[" + std::to_string(i) + "]";
+      LevelTutorialStep step;
+      if (!list[i].is_object()) {
+        step.text = r.Text(list[i], place);
+        level.tutorialSteps.push_back(step);
+        continue;
+      }
+      const json& s = list[i];
+      r.OnlyKeys(s, {"text", "arrow", "rotation", "mask", "next", "close"}, place);
+      step.text = r.Text(r.Require(s, "text", place), place + ".text");
+      if (const auto arrow = s.find("arrow"); arrow != s.end()) {
+        if (arrow->is_string()) {
+          step.arrowWidget = r.Text(*arrow, place + ".arrow");
+          bool known = false;
+          for (std::string_view name : kTutorialArrowTargets)
+            known = known || name == step.arrowWidget;
+          if (!known) {
+            std::string names;
+            for (std::string_view name : kTutorialArrowTargets) {
+              names += (names.empty() ? "" : ", ") + std::string(name);
+            }
+            r.Fail(place + ".arrow", "no widget named \"" + step.arrowWidget +
+                                         "\" (expected a place or one of: " + names + ")");
+          }
+        } else {
+          step.arrowPlace = r.Point(*arrow, place + ".arrow", level.mapSize);
+        }
+      }
+      if (s.contains("rotation")) step.arrowRotation = r.Number(s["rotation"], place + ".rotation");
+      for (auto [key, flag] : {std::pair{"mask", &step.mask}, std::pair{"next", &step.next},
+                               std::pair{"close", &step.close}}) {
+        if (const auto f = s.find(key); f != s.end()) {
+          if (!f->is_boolean()) r.Fail(place + "." + key, "expected true or false, " + Found(*f));
+          *flag = f->get<bool>();
+        }
+      }
+      if (!step.next && !step.close) {
+        r.Fail(place, "a step needs a next or a close button, or the player cannot leave it");
+      }
+      level.tutorialSteps.push_back(step);
     }
   }
   return level;

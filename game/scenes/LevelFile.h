@@ -50,6 +50,26 @@ struct LevelDecor {
   float rotation = 0.f;  // degrees
 };
 
+// One step of the level's tutorial. `text` is a key of the string tables (a text that is no key
+// shows as written); the arrow points at a widget of the interface by name (see
+// kTutorialArrowTargets) or at a place in the street.
+struct LevelTutorialStep {
+  std::string text;
+  std::string arrowWidget;         // "" when the arrow points at a place or is not shown
+  std::optional<Vec2> arrowPlace;  // world position
+  float arrowRotation = 0.f;       // degrees; 0 points down
+  bool mask = false;
+  bool next = true;
+  bool close = false;
+
+  [[nodiscard]] bool HasArrow() const { return !arrowWidget.empty() || arrowPlace.has_value(); }
+};
+
+// The widgets a tutorial step's arrow can point at.
+inline constexpr std::array<std::string_view, 13> kTutorialArrowTargets = {
+    "joystick", "bombs", "plant",  "information", "alert", "countdown", "wanted",
+    "minimap",  "money", "killed", "ptu",         "pause", "bombPanel"};
+
 // Tall crops the spy can hide in; see-through while the spy stands inside.
 struct LevelPlantation {
   Vec2 position;
@@ -78,7 +98,10 @@ struct LevelPlantation {
 //     "decor": [ { "sprite": "ground/crossing", "position": [4, 9], "size": [2, 1],
 //                  "rotation": 90 } ],                                     // optional
 //     "spawnPoints": [[0.5, 8.5], [29.5, 8.5]],
-//     "tutorial": ["Walk the spy with the joystick.", ...] }               // optional
+//     "tutorial": ["Walk the spy with the joystick.",                     // optional: a text,
+//                  { "text": "tutorial.plant", "arrow": [6, 10],          // or a step with an
+//                    "rotation": 0, "mask": true, "next": true,           // arrow at a place or
+//                    "close": false } ] }                                 // a widget ("plant")
 struct LevelFile {
   std::string file;  // where it was read from, for messages
   std::string name;
@@ -95,7 +118,7 @@ struct LevelFile {
   std::vector<Vec2> spawnPoints;
   Vec2 spyStart;
   // The tutorial's steps, kept as data until the tutorial itself plays them.
-  std::vector<std::string> tutorialSteps;
+  std::vector<LevelTutorialStep> tutorialSteps;
 
   [[nodiscard]] Rect Map() const { return {0.f, 0.f, mapSize.x, mapSize.y}; }
 

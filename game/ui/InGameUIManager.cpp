@@ -19,6 +19,7 @@
 #include "ui/DissolveEffect.h"
 #include "ui/Image.h"
 #include "ui/Joystick.h"
+#include "ui/Tutorial.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
 #include "ui/UITweens.h"
@@ -153,6 +154,8 @@ void InGameUIManager::OnEnable() {
   C::OnStartGameAnimation.Subscribe(this, &M::OnStartGameAnimation);
   C::OnPauseCountDown.Subscribe(this, &M::OnPauseCountDown);
   C::OnResumeCountDown.Subscribe(this, &M::OnResumeCountDown);
+  Tutorial::OnPauseCountDown.Subscribe(this, &M::OnPauseCountDown);
+  Tutorial::OnResumeCountDown.Subscribe(this, &M::OnResumeCountDown);
   C::OnChooseBombsClicked.Subscribe(this, &M::OnChooseBombsClicked);
   C::OnPauseGameClicked.Subscribe(this, &M::OnPauseGameClicked);
   C::OnResumeGameClicked.Subscribe(this, &M::OnResumeGameClicked);
@@ -190,6 +193,8 @@ void InGameUIManager::OnDisable() {
   C::OnStartGameAnimation.Unsubscribe(this, &M::OnStartGameAnimation);
   C::OnPauseCountDown.Unsubscribe(this, &M::OnPauseCountDown);
   C::OnResumeCountDown.Unsubscribe(this, &M::OnResumeCountDown);
+  Tutorial::OnPauseCountDown.Unsubscribe(this, &M::OnPauseCountDown);
+  Tutorial::OnResumeCountDown.Unsubscribe(this, &M::OnResumeCountDown);
   C::OnChooseBombsClicked.Unsubscribe(this, &M::OnChooseBombsClicked);
   C::OnPauseGameClicked.Unsubscribe(this, &M::OnPauseGameClicked);
   C::OnResumeGameClicked.Unsubscribe(this, &M::OnResumeGameClicked);

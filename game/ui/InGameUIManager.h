@@ -206,6 +206,10 @@ class InGameUIManager : public Component {
   // The next-level button's label (it leads to the main menu on the last level).
   Ref<TextLabel> nextLevelLabel;
 
+ protected:
+  // The start sequence after the tap: the mission book, then play begins.
+  TimedSequence StartGameAnimationTwo();
+
  private:
   // 5.1
   void OnBalanceTextChanged(std::string text);
@@ -223,7 +227,6 @@ class InGameUIManager : public Component {
   void OnResumeCountDown();
   void OnInsufficientBalance();
   TimedSequence StartGameAnimation(int killLimit, int targetNumber);
-  TimedSequence StartGameAnimationTwo();
   TimedSequence WaitForCloseMissionPanel();
   TimedSequence InsufficientBalance();
   // 5.3

@@ -22,12 +22,14 @@
 #include "ui/FocusNavigator.h"
 #include "ui/Image.h"
 #include "ui/InGameUIManager.h"
+#include "ui/InGameUITutotialExtension.h"
 #include "ui/InputMask.h"
 #include "ui/Joystick.h"
 #include "ui/RawImage.h"
 #include "ui/RectMask.h"
 #include "ui/Slider.h"
 #include "ui/TextLabel.h"
+#include "ui/TutorialBuilder.h"
 #include "ui/UIFactory.h"
 #include "ui/UIRect.h"
 
@@ -623,7 +625,12 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   canvas.SetLayer(LevelLayers::kUI);
   canvas.Add<Canvas>();
   canvas.Add<UIRect>();
-  auto& ui = canvas.Add<InGameUIManager>();
+  // The tutorial level's interface begins its tutorial once play starts.
+  InGameUIManager& ui = level.tutorialSteps.empty() ? canvas.Add<InGameUIManager>()
+                                                    : canvas.Add<InGameUITutotialExtension>();
+  if (auto* tutorialUi = dynamic_cast<InGameUITutotialExtension*>(&ui)) {
+    tutorialUi->startTutoAfterLoading = true;
+  }
   Built b;
   if (auto* c = controllerObject.Get<InLevelController>())
     b.controller = c->HandleAs<InLevelController>();
@@ -707,6 +714,7 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   BuildPause(canvas, ui, b, camera.targetTexture);
   BuildEnd(canvas, ui, b);
   BuildMissionBook(canvas, ui, level);
+  TutorialBuilder::Build(rt, canvas, level);
 
   // The interface's own sounds.
   SceneObject& sounds = rt.CreateObject("InterfaceSounds", &canvas);

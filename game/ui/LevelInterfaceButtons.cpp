@@ -21,6 +21,8 @@ std::string PathOf(Runtime& rt, std::string_view name) {
     return "DeployingBombs/" + group + button;
   }
   if (name == "pause") return "DeployingBombs/PauseButton";
+  if (name == "tuto-next") return "Tutorial/TutoNextButton";
+  if (name == "tuto-close") return "Tutorial/TutoCloseButton";
   if (name == "continue") return "StartPanel/ContinueStartAnimationButton";
   if (name.starts_with("item")) return "BombsChoosingPanel/Item" + std::string(name.substr(4));
   if (name == "done") return "BombsChoosingPanel/Done";

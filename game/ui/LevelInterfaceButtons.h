@@ -11,7 +11,8 @@ class Button;
 //
 // Names: "plant", "information", "bombs" (of the button group in use), "pause", "continue" (the
 // start sequence's tap), "item0" ... "item9" and "done" (the bomb panel), "resume",
-// "pause-restart", "pause-menu", "next", "win-menu", "retry", "lose-menu".
+// "pause-restart", "pause-menu", "next", "win-menu", "retry", "lose-menu", "tuto-next" and
+// "tuto-close" (the tutorial's step).
 namespace LevelInterfaceButtons {
 [[nodiscard]] Button* Find(Runtime& runtime, std::string_view name);
 // Whether the button is there, shown, usable and not covered now.

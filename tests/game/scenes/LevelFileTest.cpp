@@ -299,4 +299,47 @@ TEST(SceneListFileTest, TheFrontEndKeepsItsBuildIndices) {
   }
 }
 
+TEST(LevelFileTest, TutorialStepsAsTextsOrWithArrowsAndButtons) {
+  json j = ValidLevel();
+  j["tutorial"] = json::parse(R"([
+    "Walk",
+    { "text": "tutorial.plant", "arrow": [5, 7], "rotation": 45, "mask": true },
+    { "text": "tutorial.goal", "arrow": "countdown", "next": false, "close": true }
+  ])");
+  const LevelFile level = LevelFile::Parse(j.dump(), "levels/test.json");
+  ASSERT_EQ(level.tutorialSteps.size(), 3u);
+  const LevelTutorialStep& text = level.tutorialSteps[0];
+  EXPECT_EQ(text.text, "Walk");
+  EXPECT_FALSE(text.HasArrow());
+  EXPECT_TRUE(text.next);
+  EXPECT_FALSE(text.mask || text.close);
+  const LevelTutorialStep& place = level.tutorialSteps[1];
+  ASSERT_TRUE(place.arrowPlace.has_value());
+  EXPECT_EQ(*place.arrowPlace, (Vec2{5.f, 7.f}));
+  EXPECT_FLOAT_EQ(place.arrowRotation, 45.f);
+  EXPECT_TRUE(place.mask && place.next);
+  const LevelTutorialStep& widget = level.tutorialSteps[2];
+  EXPECT_EQ(widget.arrowWidget, "countdown");
+  EXPECT_FALSE(widget.arrowPlace.has_value());
+  EXPECT_TRUE(widget.close);
+  EXPECT_FALSE(widget.next);
+}
+
+TEST(LevelFileTest, BrokenTutorialStepsAreReportedByPlace) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {R"({ "arrow": "plant" })", "tutorial[0]: missing \"text\""},
+      {R"({ "text": "x", "arrow": "roof" })", "tutorial[0].arrow: no widget named \"roof\""},
+      {R"({ "text": "x", "arrow": [50, 5] })", "tutorial[0].arrow"},
+      {R"({ "text": "x", "mask": 1 })", "tutorial[0].mask: expected true or false"},
+      {R"({ "text": "x", "next": false })", "tutorial[0]: a step needs a next or a close button"},
+      {R"({ "text": "x", "colour": "red" })", "tutorial[0].colour: not a field here"},
+  };
+  for (const auto& [step, message] : cases) {
+    json j = ValidLevel();
+    j["tutorial"] = json::array({json::parse(step)});
+    const std::string error = ErrorOf(j.dump());
+    EXPECT_NE(error.find(message), std::string::npos) << step << ": " << error;
+  }
+}
+
 }  // namespace

@@ -37,11 +37,19 @@ class LevelSceneTest : public ::testing::Test {
   Runtime& Load(const LevelFile& level, const LevelInput& input = {});
 
   // Past the level's opening as a player gets there: the prompt is tapped once it shows and
-  // the mission book comes and goes; then the countdown runs and the controls are free.
+  // the mission book comes and goes, and a tutorial's steps are read through; then the
+  // countdown runs and the controls are free.
   void StartPlay() {
     runtime_->StepSeconds(4.8);
     ASSERT_TRUE(LevelInterfaceButtons::Press(*runtime_, "continue"));
     runtime_->StepSeconds(4.3);
+    SkipTutorial();
+  }
+  void SkipTutorial() {
+    for (int presses = 0; presses < 100 && LevelInterfaceButtons::Press(*runtime_, "tuto-next");
+         ++presses) {
+      runtime_->Step();
+    }
   }
 
   // Leaves the level for the empty scene.

@@ -51,6 +51,7 @@ class InterfaceTest : public LevelSceneTest {
     level.levelData.equippedNumber = 0;
     level.levelData.killRestriction = 5;
     level.levelData.winReward = 100;
+    level.tutorialSteps.clear();  // its steps would stop the countdown as play begins
     Load(level);
     Rt().Scenes().Add({"LoadingScene", [](Runtime&) {}, {}});
   }

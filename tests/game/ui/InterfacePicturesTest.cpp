@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "game/support/LevelSceneFixture.h"
 #include "player/MinimapController.h"
+#include "render/Camera.h"
 #include "render/RenderSystem.h"
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
@@ -41,7 +42,6 @@ class InterfacePicturesTest : public LevelSceneTest,
     level.levelData.equippedNumber = 0;
     buildings_ = level.buildings;
     Load(level);
-    StartPlay();
   }
   void TearDown() override {
     LevelSceneTest::TearDown();
@@ -108,6 +108,7 @@ class InterfacePicturesTest : public LevelSceneTest,
 };
 
 TEST_P(InterfacePicturesTest, MinimapOpaqueWhileWalkingAndFadedStandingStill) {
+  StartPlay();
   MinimapController& minimap = *Rt().FindObjectOfType<MinimapController>();
   Walk(2.5);
   EXPECT_NEAR(minimap.minimap.Get()->Alpha(), 1.f, 0.02f);
@@ -125,6 +126,7 @@ TEST_P(InterfacePicturesTest, MinimapOpaqueWhileWalkingAndFadedStandingStill) {
 }
 
 TEST_P(InterfacePicturesTest, InformationPanelOnTwoKinds) {
+  StartPlay();
   for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
     const LevelBuilding& b = buildings_[i];
     Spy().GetTransform().SetPosition(b.position - Vec2{0.f, b.size.y * 0.5f + 0.4f});
@@ -143,6 +145,42 @@ TEST_P(InterfacePicturesTest, InformationPanelOnTwoKinds) {
     // Where the panel was, the picture changed: it was drawn, and it went away.
     EXPECT_GT(Difference(before, after, box), 0.05) << b.kind;
   }
+}
+
+TEST_P(InterfacePicturesTest, TutorialStepsPointAtTheirWidgetAndPlace) {
+  Rt().StepSeconds(4.8);
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "continue"));
+  Rt().StepSeconds(6.5);  // the opening, then the first step types itself out
+  SceneObject& canvas = *Rt().Find("Canvas");
+  SceneObject& arrow = *canvas.Find("Tutorial/TutoArrow");
+  ASSERT_TRUE(arrow.ActiveSelf());
+  (void)Picture("tutorial-walk");
+  // The first step points down at the joystick's base: the tip just above it, over its middle.
+  const auto base = canvas.Find("DeployingBombs/JoystickStrip/JoystickArea/Background")
+                        ->Get<UIRect>()
+                        ->WorldCorners();
+  const Vec2 tip = arrow.GetTransform().Position();
+  EXPECT_NEAR(tip.x, (base[0].x + base[2].x) * 0.5f, 2.f);
+  EXPECT_GT(tip.y, base[1].y);
+  EXPECT_LT(tip.y, base[1].y + 20.f);
+
+  // On to the step that points at a building in the street (typed out, then next).
+  for (int step = 1; step <= 3; ++step) {
+    ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-next"));
+    Rt().StepSeconds(3.0);
+  }
+  ASSERT_TRUE(canvas.Find("Tutorial/TutoTexts/TutoText3")->ActiveSelf());
+  const PixelImage place = Picture("tutorial-plant");
+  // It points up at the building's lower edge, from the street below.
+  const Vec2 building = UISystem::WorldToUI(*Camera::Main(), {2.83f, 6.45f});
+  const Vec2 at = arrow.GetTransform().Position();
+  EXPECT_NEAR(at.x, building.x, 2.f);
+  EXPECT_LT(at.y, building.y);
+  // The arrow's yellow is drawn just below its tip.
+  const Color c = place.At(static_cast<int>(at.x), kHeight - static_cast<int>(at.y) + 20);
+  EXPECT_GT(c.r, 0.8f);
+  EXPECT_GT(c.g, 0.6f);
+  EXPECT_LT(c.b, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InterfacePicturesTest, testing::Values("English", "Chinese"));
