@@ -3,7 +3,9 @@
 # Chinese, at a desktop's shape (1920x1080) and a phone's (2400x1080):
 #   scripts/frontend-screens.sh [OUTPUT_FOLDER]     (default: build/screens)
 # Each screen is reached as a player would (--show presses the menu's buttons); each run keeps
-# its settings in a fresh data folder.
+# its settings in a fresh data folder. The story's pictures are taken headless (the same software
+# drawing on the virtual clock): a window's frames take as long as the machine needs, so only
+# there does a number of frames name an exact moment of the story.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +27,8 @@ screens=(
   "settings|--show settings --frames 100"
   "reset|--show reset --frames 120"
   "information|--show information --frames 100"
-  "story|--level 1 --frames 1020"
-  "story-end|--level 1 --frames 3720"
+  "story|--headless --level 1 --frames 2460"
+  "story-end|--headless --level 1 --frames 3720"
   "loading|--show loading --frames 2"
 )
 status=0
@@ -39,8 +41,10 @@ for language in English Chinese; do
       mkdir -p "$data"
       printf '{\n  "Language": "%s"\n}\n' "$language" >"$data/preferences.json"
       file="$out/$name-${language,,}-$size.png"
-      if ! timeout 600 xvfb-run -a -s "-screen 0 ${size}x24" "$build/cindervale" --size "$size" \
-        --data-dir "$data" "${args[@]}" --screenshot "$file" >/dev/null 2>&1; then
+      run=(timeout 120 xvfb-run -a -s "-screen 0 ${size}x24")
+      if [[ ${args[0]} == --headless ]]; then run=(env SDL_VIDEODRIVER=dummy timeout 120); fi
+      if ! "${run[@]}" "$build/cindervale" --size "$size" --data-dir "$data" "${args[@]}" \
+        --screenshot "$file" >/dev/null 2>&1; then
         echo "frontend-screens: $name ($language, $size) failed" >&2
         status=1
         continue

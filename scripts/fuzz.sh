@@ -75,7 +75,9 @@ for target in $targets; do
     status=1
   fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || echo "?")
-  printf 'fuzz: %-14s %-8s %12s runs in %ss   (log: %s)\n' "$target" "$result" "$runs" "$seconds" \
+  took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$work/$target.log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo "?")
+  [ -n "$took" ] || took="?"
+  printf 'fuzz: %-14s %-8s %12s runs in %ss   (log: %s)\n' "$target" "$result" "$runs" "$took" \
     "$work/$target.log"
   if [ "$result" != ok ]; then grep -m3 -E 'ERROR|SUMMARY|Test unit written' "$work/$target.log" >&2 || true; fi
 done

@@ -1,15 +1,26 @@
 #include "assets/ImageHeader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
 namespace {
 
+// One side as a message shows it; any double, including infinity and NaN, which a cast to an
+// integer could not take.
+std::string Side(double v) {
+  if (std::isnan(v)) return "?";
+  if (std::isinf(v)) return v > 0 ? "infinite" : "-infinite";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", std::clamp(v, -1e15, 1e15));
+  return text;
+}
+
 std::string Pixels(double w, double h) {
-  return std::to_string(static_cast<long long>(std::fmin(w, 1e15))) + " x " +
-         std::to_string(static_cast<long long>(std::fmin(h, 1e15)));
+  return Side(w) + " x " + Side(h);
 }
 
 // The value of `name="..."` (or '...') inside a tag; none when it is not there.

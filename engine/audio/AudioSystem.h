@@ -12,7 +12,7 @@ class SoundPlayer;
 // Players join when created (or first played) and leave when destroyed.
 class AudioSystem final : public EngineSystem {
  public:
-  explicit AudioSystem(Runtime& runtime) : runtime_(runtime) {}
+  explicit AudioSystem(Runtime& runtime) : EngineSystem(SystemPlace::Audio), runtime_(runtime) {}
   void AfterUpdate(float deltaTime) override;
 
   std::weak_ptr<void> Add(SoundPlayer& player);

@@ -35,20 +35,20 @@ SequenceHandle Component::StartSequence(TimedSequence sequence) {
 }
 
 void Component::StopSequence(SequenceHandle& sequence) {
-  GetRuntime().StopSequence(sequence);
+  GetRuntime().scheduler_.Stop(sequence);
   sequence.Reset();
 }
 
 void Component::StopAllSequences() {
-  GetRuntime().StopSequencesOf(*this);
+  GetRuntime().scheduler_.StopAllOf(*this);
 }
 
 int Component::RunningSequenceCount() const {
-  return GetRuntime().SequenceCountOf(*this);
+  return sequenceCount_;
 }
 
 void Component::CancelAllSchedules() {
-  GetRuntime().CancelScheduledCall(*this, nullptr);
+  GetRuntime().scheduler_.Cancel(*this, nullptr);
 }
 
 void Component::ScheduleInternal(MethodId id, std::function<void()> call, float delay,
@@ -57,11 +57,11 @@ void Component::ScheduleInternal(MethodId id, std::function<void()> call, float 
 }
 
 void Component::CancelScheduleInternal(const MethodId& id) {
-  GetRuntime().CancelScheduledCall(*this, &id);
+  GetRuntime().scheduler_.Cancel(*this, &id);
 }
 
 bool Component::IsScheduledInternal(const MethodId& id) const {
-  return GetRuntime().HasScheduledCall(*this, id);
+  return GetRuntime().scheduler_.Has(*this, id);
 }
 
 bool Component::MethodId::operator==(const MethodId& o) const {

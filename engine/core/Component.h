@@ -104,6 +104,8 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class SceneObject;
   friend class Runtime;
+  friend class Scheduler;
+  friend class StageLists;
   template <class T>
   static MethodId MethodKey(void (T::*method)()) {
     MethodId id;

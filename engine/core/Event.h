@@ -1,10 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+// What every Event is to the registry of live events: static events live as long as the program,
+// so a test can ask whether a finished scene left a handler on any event at all, without a
+// hand-kept list of them. Events register themselves when made and leave when destroyed.
+class EventBase {
+ public:
+  // Handlers on every live event, in all.
+  [[nodiscard]] static std::size_t HandlersOnAllEvents();
+  // One line for each live event that has handlers: its argument types and whose the handlers
+  // are ("Event<int> with 2 handlers: SpyPlayer::*, a function keyed by 0x...").
+  [[nodiscard]] static std::vector<std::string> EventsWithHandlers();
+
+  [[nodiscard]] virtual std::size_t HandlerCount() const = 0;
+
+ protected:
+  EventBase();
+  EventBase(const EventBase& other);
+  EventBase& operator=(const EventBase&) { return *this; }  // stays where it is in the registry
+  virtual ~EventBase();
+
+  // Who handles this event, for the registry's report.
+  [[nodiscard]] virtual std::string Describe() const = 0;
+  [[nodiscard]] static std::string DescribeHandler(const std::type_info* method, const void* key);
+  [[nodiscard]] static std::string Readable(const std::type_info& type);
+
+ private:
+  EventBase* previous_ = nullptr;
+  EventBase* next_ = nullptr;
+};
 
 // A program-wide multicast list of handlers.
 //
@@ -13,8 +44,10 @@
 // the list in subscription order, so a handler may subscribe or unsubscribe while a raise is in
 // progress without changing who that raise reaches. Raising an empty list does nothing.
 template <class... Args>
-class Event {
+class Event final : public EventBase {
  public:
+  Event() = default;
+
   template <class T>
   void Subscribe(T* object, void (T::*method)(Args...)) {
     handlers_.push_back(MakeEntry(object, method));
@@ -54,11 +87,18 @@ class Event {
     for (const Entry& e : snapshot) e.call(args...);
   }
 
-  [[nodiscard]] std::size_t HandlerCount() const { return handlers_.size(); }
+  [[nodiscard]] std::size_t HandlerCount() const override { return handlers_.size(); }
   [[nodiscard]] bool Empty() const { return handlers_.empty(); }
   void Clear() { handlers_.clear(); }
 
  private:
+  [[nodiscard]] std::string Describe() const override {
+    std::string text = Readable(typeid(Event)) + " with " + std::to_string(handlers_.size()) +
+                       " handler" + (handlers_.size() == 1 ? "" : "s") + ":";
+    for (const Entry& e : handlers_) text += " " + DescribeHandler(e.methodType, e.object);
+    return text;
+  }
+
   struct Entry {
     const void* object = nullptr;
     const std::type_info* methodType = nullptr;

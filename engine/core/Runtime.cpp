@@ -2,13 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/Log.h"
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 16;
+
+// Which runtimes exist and which are running a frame, so that the current one is never one that
+// has ended, whatever order runtimes end in.
+struct Runtimes {
+  std::vector<Runtime*> alive;    // in construction order
+  std::vector<Runtime*> running;  // running a frame, innermost last
+  Runtime* current = nullptr;
+
+  void Update() {
+    current = !running.empty() ? running.back() : !alive.empty() ? alive.back() : nullptr;
+  }
+};
+Runtimes& AllRuntimes() {
+  static Runtimes runtimes;
+  return runtimes;
+}
 }  // namespace
 
 namespace sequence_detail {
@@ -31,8 +48,9 @@ long PhysicsStepNow() {
 
 Runtime::Runtime(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
   lastClock_ = clock_->Now();
-  previousCurrent_ = g_current;
-  g_current = this;
+  Runtimes& all = AllRuntimes();
+  all.alive.push_back(this);
+  all.Update();
 }
 
 Runtime::~Runtime() {
@@ -42,21 +60,32 @@ Runtime::~Runtime() {
   const auto roots = roots_;
   for (const auto& root : roots) DestroyNow(*root);
   roots_.clear();
-  for (auto& state : sequences_) {
-    if (state->handle) state->handle.destroy();
-    state->handle = nullptr;
-  }
-  sequences_.clear();
-  scheduled_.clear();
+  scheduler_.Clear();
   while (!systems_.empty()) systems_.pop_back();
-  if (g_current == this) g_current = previousCurrent_;
+  Runtimes& all = AllRuntimes();
+  std::erase(all.alive, this);
+  std::erase(all.running, this);
+  all.Update();
 }
 
 Runtime& Runtime::Current() {
-  return *g_current;
+  Runtime* current = AllRuntimes().current;
+  if (current == nullptr) {
+    std::fputs("Runtime::Current() asked for while no runtime exists\n", stderr);
+    std::abort();
+  }
+  return *current;
 }
 bool Runtime::HasCurrent() {
-  return g_current != nullptr;
+  return AllRuntimes().current != nullptr;
+}
+
+void Runtime::AddSystemInPlace(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  const SystemPlace place = system->Place();
+  const auto after = std::find_if(systems_.begin(), systems_.end(), [place](const auto& entry) {
+    return entry.second->Place() > place;
+  });
+  systems_.emplace(after, type, std::move(system));
 }
 
 VirtualClock* Runtime::GetVirtualClock() {
@@ -117,86 +146,9 @@ void Runtime::RegisterComponent(Component& component) {
 
 void Runtime::UnregisterComponent(Component& c) {
   components_[c.registryIndex_] = nullptr;
-  LeaveStages(c);
+  stages_.Leave(c);
   componentsDirty_ = true;
   ++freedSlots_;
-}
-
-void Runtime::JoinStages(Component& c) {
-  for (int stage = 0; stage < 3; ++stage) {
-    const auto bit = static_cast<std::uint8_t>(1u << stage);
-    if ((c.stages_ & bit) == 0 || c.stageIndex_[stage] != Component::kNotListed ||
-        (c.pendingStages_ & bit) != 0) {
-      continue;
-    }
-    c.pendingStages_ |= bit;
-    stagePending_[stage].push_back(&c);
-  }
-}
-
-void Runtime::LeaveStages(Component& c) {
-  for (int stage = 0; stage < 3; ++stage) {
-    const auto bit = static_cast<std::uint8_t>(1u << stage);
-    if (c.stageIndex_[stage] != Component::kNotListed) {
-      stageLists_[stage][c.stageIndex_[stage]] = nullptr;
-      c.stageIndex_[stage] = Component::kNotListed;
-      ++stageHoles_[stage];
-    }
-    if ((c.pendingStages_ & bit) != 0) {
-      c.pendingStages_ = static_cast<std::uint8_t>(c.pendingStages_ & ~bit);
-      std::erase(stagePending_[stage], &c);
-    }
-  }
-}
-
-void Runtime::MergeStage(int stage) {
-  auto& list = stageLists_[stage];
-  auto& pending = stagePending_[stage];
-  if (pending.empty() && stageHoles_[stage] * 4 < list.size() + 16) return;
-  const auto bit = static_cast<std::uint8_t>(1u << stage);
-  const auto bySequence = [](const Component* a, const Component* b) {
-    return a->sequence_ < b->sequence_;
-  };
-  std::sort(pending.begin(), pending.end(), bySequence);
-  std::vector<Component*> merged;
-  merged.reserve(list.size() - stageHoles_[stage] + pending.size());
-  std::size_t p = 0;
-  for (Component* c : list) {
-    if (c == nullptr) continue;
-    while (p < pending.size() && pending[p]->sequence_ < c->sequence_)
-      merged.push_back(pending[p++]);
-    merged.push_back(c);
-  }
-  while (p < pending.size()) merged.push_back(pending[p++]);
-  for (std::size_t i = 0; i < merged.size(); ++i) {
-    merged[i]->stageIndex_[stage] = static_cast<std::uint32_t>(i);
-    merged[i]->pendingStages_ = static_cast<std::uint8_t>(merged[i]->pendingStages_ & ~bit);
-  }
-  pending.clear();
-  list.swap(merged);
-  stageHoles_[stage] = 0;
-}
-
-void Runtime::RunStage(int stage) {
-  MergeStage(stage);
-  auto& list = stageLists_[stage];
-  // Components that join during the stage are visited from its next run on.
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (c == nullptr || !c->enabledCalled_ || !c->started_) continue;
-    switch (stage) {
-      case 0:
-        c->Update();
-        break;
-      case 1:
-        c->LateUpdate();
-        break;
-      default:
-        c->FixedUpdate();
-        break;
-    }
-  }
 }
 
 void Runtime::ActivateComponent(Component& c) {
@@ -218,18 +170,22 @@ void Runtime::ActivateComponent(Component& c) {
     if (!c.started_) {
       pendingStart_.push_back(c.weak_from_this());
     } else if (c.enabledCalled_) {
-      JoinStages(c);
+      stages_.Join(c);
     }
   }
+}
+
+void Runtime::LeaveStages(Component& c) {
+  stages_.Leave(c);
 }
 
 void Runtime::DeactivateComponent(Component& c) {
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    LeaveStages(c);
+    stages_.Leave(c);
     c.OnDisable();
   }
-  StopSequencesOf(c);
+  scheduler_.StopAllOf(c);
 }
 
 void Runtime::MarkDestroying(SceneObject& object) {
@@ -332,14 +288,23 @@ void Runtime::Frame() {
   // The runtime running a frame is the current one for its duration (a tool may keep two
   // runtimes and step them in turn); afterwards the one that was current before is again.
   struct CurrentDuringFrame {
-    Runtime* previous;
-    explicit CurrentDuringFrame(Runtime* now) : previous(g_current) { g_current = now; }
-    ~CurrentDuringFrame() { g_current = previous; }
+    Runtime* runtime;
+    explicit CurrentDuringFrame(Runtime* now) : runtime(now) {
+      AllRuntimes().running.push_back(now);
+      AllRuntimes().Update();
+    }
+    ~CurrentDuringFrame() {
+      Runtimes& all = AllRuntimes();
+      if (!all.running.empty() && all.running.back() == runtime) all.running.pop_back();
+      all.Update();
+      runtime->stage_ = FrameStage::Idle;
+    }
     CurrentDuringFrame(const CurrentDuringFrame&) = delete;
     CurrentDuringFrame& operator=(const CurrentDuringFrame&) = delete;
   } current(this);
 
   // 1. Clocks.
+  stage_ = FrameStage::Clocks;
   const double now = clock_->Now();
   const double realDelta = std::max(0.0, now - lastClock_);
   lastClock_ = now;
@@ -355,33 +320,44 @@ void Runtime::Frame() {
   time_.time = static_cast<float>(gameTime_);
 
   // 2. First-frame calls.
+  stage_ = FrameStage::FirstFrame;
   RunStarts();
 
   // 3. Physics steps.
+  stage_ = FrameStage::PhysicsSteps;
   fixedAccumulator_ += dt;
   RunPhysicsSteps();
 
   // 4. Update.
-  RunStage(0);
+  stage_ = FrameStage::Update;
+  stages_.Run(ComponentStage::Update);
 
   // 5. Scheduled calls, then timed sequences.
-  RunScheduledCalls();
-  RunSequences(false);
+  stage_ = FrameStage::SequencesAndCalls;
+  scheduler_.RunDueCalls(gameTime_);
+  scheduler_.RunDueSequences(SchedulerNow(), false);
 
-  // 6. Tweens and other after-update systems.
+  // 6. After-update systems, by place: tweens first, then what shows what they moved.
+  stage_ = FrameStage::AfterUpdate;
   for (auto& [type, system] : systems_) system->AfterUpdate(time_.deltaTime);
 
   // 7. LateUpdate.
-  RunStage(1);
+  stage_ = FrameStage::LateUpdate;
+  stages_.Run(ComponentStage::LateUpdate);
 
   // 8. Rendering.
+  stage_ = FrameStage::Render;
   for (auto& [type, system] : systems_) system->Render();
 
   // 9. End of frame.
+  stage_ = FrameStage::EndOfFrame;
   CompleteDestructions();
   PruneComponents();
-  AdvancePendingLoad();
-  if (requestedScene_ >= 0) ActivateScene();
+  scenes_.EndOfFrame(*this);
+}
+
+Scheduler::Now Runtime::SchedulerNow() const {
+  return {gameTime_, realTime_, time_.frameCount, physicsSteps_};
 }
 
 void Runtime::RunStarts() {
@@ -393,7 +369,7 @@ void Runtime::RunStarts() {
     if (!c->enabledCalled_) continue;  // queued again when it is next enabled
     c->started_ = true;
     c->Start();
-    if (c->enabledCalled_ && !c->destroyed_) JoinStages(*c);
+    if (c->enabledCalled_ && !c->destroyed_) stages_.Join(*c);
   }
 }
 
@@ -408,9 +384,9 @@ void Runtime::RunPhysicsSteps() {
     const float frameDelta = time_.deltaTime;
     time_.deltaTime = Time::kFixedDeltaTime;
     time_.inFixedStep = true;
-    RunStage(2);
+    stages_.Run(ComponentStage::FixedUpdate);
     for (auto& [type, system] : systems_) system->PhysicsStep(Time::kFixedDeltaTime);
-    RunSequences(true);
+    scheduler_.RunDueSequences(SchedulerNow(), true);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
@@ -421,152 +397,13 @@ void Runtime::RunPhysicsSteps() {
 
 SequenceHandle Runtime::StartSequenceOn(Component& owner, TimedSequence sequence) {
   if (owner.destroyed_ || !owner.object_->ActiveInHierarchy()) return {};
-  auto state = std::make_shared<SequenceState>();
-  auto handle = sequence.Release();
-  handle.promise().state = state.get();
-  state->handle = handle;
-  state->owner = &owner;
-  ++owner.sequenceCount_;
-  sequences_.push_back(state);
-  SequenceHandle result{state};
-  Resume(state);
-  return result;
+  return scheduler_.Start(owner, std::move(sequence));
 }
-
-void Runtime::Resume(const std::shared_ptr<SequenceState>& state) {
-  state->running = true;
-  state->wait = SequenceWait::None;
-  state->handle.resume();
-  state->running = false;
-  if (state->handle.done() || state->stopped) {
-    if (!state->stopped) {
-      state->finished = true;
-      --state->owner->sequenceCount_;
-    }
-    state->handle.destroy();
-    state->handle = nullptr;
-  }
-}
-
-void Runtime::StopSequence(const SequenceHandle& handle) {
-  auto state = handle.State().lock();
-  if (!state || state->finished || state->stopped) return;
-  state->stopped = true;
-  --state->owner->sequenceCount_;
-  if (!state->running && state->handle) {
-    state->handle.destroy();
-    state->handle = nullptr;
-  }
-}
-
-void Runtime::StopSequencesOf(const Component& owner) {
-  if (owner.sequenceCount_ == 0) return;
-  for (std::size_t i = 0; i < sequences_.size(); ++i) {
-    auto state = sequences_[i];
-    if (state->owner == &owner) StopSequence(SequenceHandle{state});
-  }
-}
-
-int Runtime::SequenceCountOf(const Component& owner) const {
-  return owner.sequenceCount_;
-}
-
-void Runtime::RunSequences(bool physicsStage) {
-  const long frame = time_.frameCount;
-  const std::size_t count = sequences_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<SequenceState> state = sequences_[i];
-    if (!state->handle || state->running || state->finished || state->stopped) continue;
-    bool due = false;
-    switch (state->wait) {
-      case SequenceWait::NextPhysicsStep:
-        due = physicsStage && state->physicsStepSuspended < physicsSteps_;
-        break;
-      case SequenceWait::GameTime:
-        due = !physicsStage && state->frameSuspended < frame &&
-              gameTime_ + kTimeEpsilon >= state->wakeAt;
-        break;
-      case SequenceWait::RealTime:
-        due = !physicsStage && state->frameSuspended < frame &&
-              realTime_ + kTimeEpsilon >= state->wakeAt;
-        break;
-      case SequenceWait::NextFrame:
-        due = !physicsStage && state->frameSuspended < frame;
-        break;
-      case SequenceWait::OtherSequence: {
-        auto other = state->awaited.lock();
-        due = !physicsStage && (!other || other->finished || other->stopped);
-        break;
-      }
-      case SequenceWait::None:
-        break;
-    }
-    if (due) Resume(state);
-  }
-  if (!physicsStage) {
-    std::erase_if(sequences_, [](const auto& s) { return !s->handle; });
-  }
-}
-
-// ---------------------------------------------------------------------------------- schedules
 
 void Runtime::AddScheduledCall(Component& owner, Component::MethodId id, std::function<void()> call,
                                float delay, float period) {
-  ScheduledEntry entry{&owner,
-                       id,
-                       std::move(call),
-                       gameTime_ + std::max(0.f, delay),
-                       period > 0.f ? static_cast<double>(period) : 0.0,
-                       scheduleOrder_++};
-  scheduled_.push_back(std::move(entry));
-  ++owner.scheduleCount_;
-}
-
-void Runtime::CancelScheduledCall(const Component& owner, const Component::MethodId* id) {
-  if (owner.scheduleCount_ == 0) return;
-  for (auto& e : scheduled_) {
-    if (!e.cancelled && e.owner == &owner && (id == nullptr || e.id == *id)) {
-      e.cancelled = true;
-      --e.owner->scheduleCount_;
-    }
-  }
-}
-
-bool Runtime::HasScheduledCall(const Component& owner, const Component::MethodId& id) const {
-  if (owner.scheduleCount_ == 0) return false;
-  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const ScheduledEntry& e) {
-    return !e.cancelled && e.owner == &owner && e.id == id;
-  });
-}
-
-void Runtime::RunScheduledCalls() {
-  // Due calls run in the order of their due time, ties in the order they were scheduled; a
-  // repeating call whose period is shorter than the frame catches up within the frame.
-  for (int round = 0; round < 64; ++round) {
-    std::vector<std::size_t> due;
-    for (std::size_t i = 0; i < scheduled_.size(); ++i) {
-      const auto& e = scheduled_[i];
-      if (!e.cancelled && gameTime_ + kTimeEpsilon >= e.due) due.push_back(i);
-    }
-    if (due.empty()) break;
-    std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
-      const auto& ea = scheduled_[a];
-      const auto& eb = scheduled_[b];
-      return ea.due != eb.due ? ea.due < eb.due : ea.order < eb.order;
-    });
-    for (std::size_t index : due) {
-      if (scheduled_[index].cancelled) continue;
-      std::function<void()> call = scheduled_[index].call;
-      if (scheduled_[index].period > 0.0) {
-        scheduled_[index].due += scheduled_[index].period;
-      } else {
-        scheduled_[index].cancelled = true;
-        --scheduled_[index].owner->scheduleCount_;
-      }
-      call();
-    }
-  }
-  std::erase_if(scheduled_, [](const ScheduledEntry& e) { return e.cancelled; });
+  scheduler_.AddCall(owner, id, std::move(call), gameTime_ + std::max(0.f, delay),
+                     period > 0.f ? static_cast<double>(period) : 0.0);
 }
 
 // ---------------------------------------------------------------------------------- destruction
@@ -579,7 +416,7 @@ void Runtime::CompleteDestructions() {
       auto c = weak.lock();
       if (!c || c->destroyed_) continue;
       DeactivateComponent(*c);
-      CancelScheduledCall(*c, nullptr);
+      scheduler_.Cancel(*c, nullptr);
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
       UnregisterComponent(*c);
@@ -618,7 +455,7 @@ void Runtime::DestroyNow(SceneObject& object) {
   }
   for (SceneObject* o : tree) {
     for (const auto& c : o->components_) {
-      CancelScheduledCall(*c, nullptr);
+      scheduler_.Cancel(*c, nullptr);
       c->destroyed_ = true;
       if (c->awoken_) c->OnDestroy();
       UnregisterComponent(*c);
@@ -658,73 +495,7 @@ void Runtime::PruneComponents() {
 
 // ---------------------------------------------------------------------------------- scenes
 
-void Runtime::LoadScene(int buildIndex) {
-  if (scenes_.At(buildIndex) == nullptr) {
-    Log::Error("no scene with build index " + std::to_string(buildIndex));
-    return;
-  }
-  requestedScene_ = buildIndex;
-}
-
-void Runtime::LoadScene(const std::string& name) {
-  const int index = scenes_.IndexOf(name);
-  if (index < 0) {
-    Log::Error("no scene named \"" + name + "\"");
-    return;
-  }
-  requestedScene_ = index;
-}
-
-std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
-  auto op = std::make_shared<AsyncOperation>();
-  op->buildIndex = buildIndex;
-  const SceneDefinition* def = scenes_.At(buildIndex);
-  if (def == nullptr) {
-    Log::Error("no scene with build index " + std::to_string(buildIndex));
-    return op;
-  }
-  pendingLoad_ = op;
-  pendingPrepare_ = def->prepare ? def->prepare() : std::function<float()>{};
-  return op;
-}
-
-std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name) {
-  const int index = scenes_.IndexOf(name);
-  if (index < 0) {
-    Log::Error("no scene named \"" + name + "\"");
-    auto op = std::make_shared<AsyncOperation>();
-    return op;
-  }
-  return LoadSceneAsync(index);
-}
-
-std::string Runtime::ActiveSceneName() const {
-  const SceneDefinition* def = scenes_.At(activeScene_);
-  return def != nullptr ? def->name : std::string{};
-}
-
-void Runtime::AdvancePendingLoad() {
-  if (!pendingLoad_ || requestedScene_ >= 0) return;
-  float prepared = 1.f;
-  if (pendingPrepare_) prepared = std::clamp(pendingPrepare_(), 0.f, 1.f);
-  pendingLoad_->progress = 0.9f * prepared;
-  if (prepared >= 1.f && pendingLoad_->allowSceneActivation) {
-    requestedScene_ = pendingLoad_->buildIndex;
-  }
-}
-
-void Runtime::ActivateScene() {
-  const int index = requestedScene_;
-  requestedScene_ = -1;
-  const SceneDefinition* def = scenes_.At(index);
-  if (def == nullptr) return;
-  std::shared_ptr<AsyncOperation> op;
-  if (pendingLoad_ && pendingLoad_->buildIndex == index) {
-    op = pendingLoad_;
-    pendingLoad_.reset();
-    pendingPrepare_ = nullptr;
-  }
-
+void Runtime::UnloadScene() {
   for (auto& [type, system] : systems_) system->SceneUnloading();
   const auto roots = roots_;
   for (const auto& root : roots) {
@@ -732,13 +503,10 @@ void Runtime::ActivateScene() {
   }
   PruneComponents();
   for (auto& [type, system] : systems_) system->SceneUnloaded();
+}
 
-  activeScene_ = index;
+void Runtime::BuildScene(const SceneDefinition& scene) {
   BeginBuild();
-  if (def->build) def->build(*this);
+  if (scene.build) scene.build(*this);
   EndBuild();
-  if (op) {
-    op->progress = 1.f;
-    op->isDone = true;
-  }
 }

@@ -11,8 +11,12 @@
 #include "core/Clock.h"
 #include "core/Component.h"
 #include "core/EngineSystem.h"
+#include "core/FrameStage.h"
 #include "core/Scene.h"
+#include "core/SceneLoader.h"
 #include "core/SceneObject.h"
+#include "core/Scheduler.h"
+#include "core/StageLists.h"
 #include "core/Time.h"
 #include "core/TimedSequence.h"
 
@@ -20,7 +24,8 @@
 using Template = std::function<SceneObject&(Runtime&)>;
 
 // The engine: owns every scene object, the clocks, the engine systems and the scene list, and
-// runs the frame. One frame, in this order (pinned by tests; docs/ARCHITECTURE.md tells why):
+// runs the frame. One frame, in this order (FrameStage; pinned by tests; docs/ARCHITECTURE.md
+// tells why):
 //
 //   1. Clocks: real time from the injected clock; game time advances by the real step (at most
 //      Time::kMaximumDeltaTime) times the time scale.
@@ -30,15 +35,21 @@ using Template = std::function<SceneObject&(Runtime&)>;
 //      trigger callbacks), then sequences waiting for the next physics step.
 //   4. Update of every active and enabled component, in creation order.
 //   5. Scheduled calls that are due, then timed sequences that are due (in start order).
-//   6. Systems' after-update stage (tweens).
+//   6. Systems' after-update stage, by their place (SystemPlace): tweens, particles, adverts, the
+//      UI's layout and pointer, sound.
 //   7. LateUpdate of every active and enabled component.
-//   8. Systems' render stage.
+//   8. Systems' render stage: cameras, then the UI overlay.
 //   9. End of frame: destructions that are due complete (children with their parents), then a
 //      scene change that was asked for (unload all but persistent objects, build the new scene).
 //
 // Objects created during a frame get their Awake and OnEnable at once and their Start at step 2
 // of the next frame. Objects created while a template or scene is being built get Awake and
 // OnEnable only once the whole tree has been built and placed.
+//
+// The per-frame lists of components live in StageLists, sequences and scheduled calls in the
+// Scheduler, the build order and scene changes in the SceneLoader; the runtime holds them
+// together. What components and scene objects need of it beyond this public face (registering,
+// activation, their sequences and calls) is private to them.
 class Runtime {
  public:
   explicit Runtime(std::shared_ptr<Clock> clock = std::make_shared<VirtualClock>());
@@ -46,7 +57,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The runtime of this program (the last one constructed and still alive).
+  // The runtime running a frame now; between frames, the last one constructed that is still
+  // alive (runtimes may end in any order). There must be one.
   static Runtime& Current();
   static bool HasCurrent();
 
@@ -83,6 +95,7 @@ class Runtime {
   [[nodiscard]] Clock& GetClock() { return *clock_; }
   // Headless runs: the virtual clock, or nullptr when the runtime runs on a real one.
   [[nodiscard]] VirtualClock* GetVirtualClock();
+  [[nodiscard]] long PhysicsStepCount() const { return physicsSteps_; }
 
   // --- the frame
   void Frame();
@@ -91,17 +104,23 @@ class Runtime {
   void StepFrames(int frames, double secondsPerFrame = 0.0);
   // Runs frames until `seconds` of game time have passed.
   void StepSeconds(double seconds, double secondsPerFrame = 0.0);
+  // The stage of the frame running now (Idle between frames).
+  [[nodiscard]] FrameStage Stage() const { return stage_; }
 
   // --- scenes
-  SceneList& Scenes() { return scenes_; }
-  void LoadScene(int buildIndex);
-  void LoadScene(const std::string& name);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-  [[nodiscard]] int ActiveSceneIndex() const { return activeScene_; }
-  [[nodiscard]] std::string ActiveSceneName() const;
+  SceneList& Scenes() { return scenes_.Scenes(); }
+  void LoadScene(int buildIndex) { scenes_.Load(buildIndex); }
+  void LoadScene(const std::string& name) { scenes_.Load(name); }
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+    return scenes_.LoadAsync(buildIndex);
+  }
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+    return scenes_.LoadAsync(name);
+  }
+  [[nodiscard]] int ActiveSceneIndex() const { return scenes_.ActiveIndex(); }
+  [[nodiscard]] std::string ActiveSceneName() const { return scenes_.ActiveName(); }
 
-  // --- systems
+  // --- systems: each runs at its SystemPlace within the stages it takes part in.
   template <class T, class... Args>
   T& AddSystem(Args&&... args);
   template <class T>
@@ -112,51 +131,34 @@ class Runtime {
   void RequestQuit() { quitRequested_ = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
-  // Internal: used by components and the sequence awaitables.
+ private:
+  // What components, scene objects and the scene loader call.
+  friend class Component;
+  friend class SceneObject;
+  friend class SceneLoader;
+
   void RegisterComponent(Component& component);
   SequenceHandle StartSequenceOn(Component& owner, TimedSequence sequence);
-  void StopSequence(const SequenceHandle& handle);
-  void StopSequencesOf(const Component& owner);
-  [[nodiscard]] int SequenceCountOf(const Component& owner) const;
   void AddScheduledCall(Component& owner, Component::MethodId id, std::function<void()> call,
                         float delay, float period);
-  void CancelScheduledCall(const Component& owner, const Component::MethodId* id);
-  [[nodiscard]] bool HasScheduledCall(const Component& owner, const Component::MethodId& id) const;
   void ActivateComponent(Component& component);    // Awake/OnEnable as the state asks
   void LeaveStages(Component& component);          // no more per-frame calls until re-enabled
   void DeactivateComponent(Component& component);  // OnDisable + end sequences
-  [[nodiscard]] bool Building() const { return buildDepth_ > 0; }
-  [[nodiscard]] long PhysicsStepCount() const { return physicsSteps_; }
+  // Scene changes: every object not kept across scenes goes; then the new scene is built.
+  void UnloadScene();
+  void BuildScene(const SceneDefinition& scene);
 
- private:
-  friend class SceneObject;
-  struct ScheduledEntry {
-    Component* owner;
-    Component::MethodId id;
-    std::function<void()> call;
-    double due;
-    double period;
-    long order;
-    bool cancelled = false;
-  };
-
+  void AddSystemInPlace(std::type_index type, std::unique_ptr<EngineSystem> system);
   void RunStarts();
   void RunPhysicsSteps();
-  void RunScheduledCalls();
-  void RunSequences(bool physicsStage);
-  void Resume(const std::shared_ptr<SequenceState>& state);
+  [[nodiscard]] Scheduler::Now SchedulerNow() const;
   void CompleteDestructions();
   void DestroyNow(SceneObject& object);
   void DetachAndFree(SceneObject& object);
-  void ActivateScene();
-  void AdvancePendingLoad();
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   void PruneComponents();
   void UnregisterComponent(Component& component);
-  void RunStage(int stage);
-  void JoinStages(Component& component);
-  void MergeStage(int stage);
   void MarkDestroying(SceneObject& object);
 
   std::shared_ptr<Clock> clock_;
@@ -168,15 +170,11 @@ class Runtime {
   long physicsSteps_ = 0;
   int nextInstanceId_ = 1;
   std::size_t objectCount_ = 0;
+  FrameStage stage_ = FrameStage::Idle;
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
-  // Per stage (Update, LateUpdate, FixedUpdate): the live components (enabled, active, started)
-  // whose class does something there, in creation order. Leaving a list leaves a hole (nullptr);
-  // joining waits in `stagePending_` and is merged in, in order, when the stage next runs.
-  std::vector<Component*> stageLists_[3];
-  std::vector<Component*> stagePending_[3];
-  std::size_t stageHoles_[3] = {0, 0, 0};
+  StageLists stages_;
   std::uint64_t nextSequence_ = 1;
   std::vector<Component*> pendingActivation_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
@@ -186,19 +184,13 @@ class Runtime {
   bool componentsDirty_ = false;
   std::size_t freedSlots_ = 0;
 
-  std::vector<std::shared_ptr<SequenceState>> sequences_;
-  std::vector<ScheduledEntry> scheduled_;
-  long scheduleOrder_ = 0;
+  Scheduler scheduler_;
 
+  // By place (SystemPlace), then in the order added.
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
 
-  SceneList scenes_;
-  int activeScene_ = -1;
-  int requestedScene_ = -1;
-  std::shared_ptr<AsyncOperation> pendingLoad_;
-  std::function<float()> pendingPrepare_;
+  SceneLoader scenes_;
   bool quitRequested_ = false;
-  Runtime* previousCurrent_ = nullptr;
 };
 
 template <class T>
@@ -224,7 +216,7 @@ template <class T, class... Args>
 T& Runtime::AddSystem(Args&&... args) {
   auto system = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *system;
-  systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+  AddSystemInPlace(std::type_index(typeid(T)), std::move(system));
   return ref;
 }
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 class Component;
-class SequenceRunner;
 
 // What a suspended sequence waits for.
 enum class SequenceWait { None, GameTime, RealTime, NextFrame, NextPhysicsStep, OtherSequence };
 
-// The bookkeeping of one running sequence. Owned by the runner; handles hold it weakly.
+// The bookkeeping of one running sequence. Owned by the runtime's Scheduler; handles hold it
+// weakly.
 struct SequenceState {
   std::coroutine_handle<> handle;
   Component* owner = nullptr;

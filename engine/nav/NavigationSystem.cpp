@@ -1,7 +1,7 @@
 #include "nav/NavigationSystem.h"
 
-NavigationSystem::NavigationSystem() = default;
-NavigationSystem::NavigationSystem(Runtime& /*runtime*/) {}
+NavigationSystem::NavigationSystem() : EngineSystem(SystemPlace::Navigation) {}
+NavigationSystem::NavigationSystem(Runtime& /*runtime*/) : NavigationSystem() {}
 
 void NavigationSystem::SetArea(const WalkableAreaDef& def, CrowdSettings settings) {
   crowd_.reset();

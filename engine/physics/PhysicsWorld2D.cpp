@@ -200,7 +200,7 @@ struct RayWalk {
 
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D() = default;
+PhysicsWorld2D::PhysicsWorld2D() : EngineSystem(SystemPlace::Physics) {}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
   for (Collider2D* c : colliders_) {

@@ -49,8 +49,6 @@ class PhysicsWorld2D final : public EngineSystem {
  public:
   PhysicsWorld2D();
   ~PhysicsWorld2D() override;
-  PhysicsWorld2D(const PhysicsWorld2D&) = delete;
-  PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
   // --- queries. A negative or non-finite size finds nothing.
   [[nodiscard]] std::vector<Collider2D*> OverlapCircleAll(

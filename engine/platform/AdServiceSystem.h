@@ -9,7 +9,8 @@ class Runtime;
 // with runtime.GetOrAddSystem<AdServiceSystem>().
 class AdServiceSystem : public EngineSystem {
  public:
-  explicit AdServiceSystem(Runtime& runtime) : runtime_(runtime) {}
+  explicit AdServiceSystem(Runtime& runtime)
+      : EngineSystem(SystemPlace::Adverts), runtime_(runtime) {}
   void AfterUpdate(float deltaTime) override;
 
  private:

@@ -137,16 +137,18 @@ Vec2 GameWindow::ToPixels(int x, int y) const {
   return {static_cast<float>(x) * density, static_cast<float>(y) * density};
 }
 
-PointerId GameWindow::FingerPointer(std::int64_t touch, std::int64_t finger, bool forget) {
+PointerId GameWindow::FingerPointer(std::int64_t touch, std::int64_t finger, FingerStep step) {
   for (auto it = fingers_.begin(); it != fingers_.end(); ++it) {
     if (it->touch == touch && it->finger == finger) {
       const PointerId id = it->pointer;
-      if (forget) fingers_.erase(it);
+      if (step == FingerStep::Up) fingers_.erase(it);
       return id;
     }
   }
+  // A finger known only from now: one that touched while the app was away moves or lifts as a
+  // pointer Input does not hold, so it changes nothing.
   const PointerId id = nextFinger_++;
-  if (!forget) fingers_.push_back({touch, finger, id});
+  if (step == FingerStep::Down) fingers_.push_back({touch, finger, id});
   return id;
 }
 
@@ -238,7 +240,10 @@ GameWindow::Events GameWindow::Pump(Input& input, int waitMs) {
         const Vec2 at{e.tfinger.x * static_cast<float>(Screen::Width()),
                       e.tfinger.y * static_cast<float>(Screen::Height())};
         const bool up = e.type == SDL_FINGERUP;
-        const PointerId id = FingerPointer(e.tfinger.touchId, e.tfinger.fingerId, up);
+        const PointerId id = FingerPointer(e.tfinger.touchId, e.tfinger.fingerId,
+                                           e.type == SDL_FINGERDOWN ? FingerStep::Down
+                                           : up                     ? FingerStep::Up
+                                                                    : FingerStep::Move);
         if (e.type == SDL_FINGERDOWN) {
           input.PressPointer(id, at);
         } else {

@@ -54,7 +54,8 @@ class GameWindow {
   Vec2 ToPixels(int x, int y) const;
   // The pointer of a finger: numbered from 1 while it touches (SDL's finger ids start at 0 on
   // some systems, and the mouse is 0).
-  PointerId FingerPointer(std::int64_t touch, std::int64_t finger, bool forget);
+  enum class FingerStep { Down, Move, Up };
+  PointerId FingerPointer(std::int64_t touch, std::int64_t finger, FingerStep step);
 
   struct Finger {
     std::int64_t touch = 0;

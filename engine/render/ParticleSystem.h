@@ -7,10 +7,11 @@
 
 class ParticleEffect;
 
-// Moves every enabled particle effect on by the frame's game time, in the after-update stage (with
+// Moves every enabled particle effect on by the frame's game time, in the after-update stage (after
 // the tweens, before LateUpdate and rendering). Effects join while enabled.
 class ParticleSystem final : public EngineSystem {
  public:
+  ParticleSystem() : EngineSystem(SystemPlace::Particles) {}
   void AfterUpdate(float deltaTime) override;
 
   std::weak_ptr<void> Add(ParticleEffect& effect);

@@ -19,7 +19,8 @@ bool FullViewport(const Rect& v) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {}
+RenderSystem::RenderSystem(Runtime& runtime)
+    : EngineSystem(SystemPlace::Rendering), runtime_(runtime) {}
 
 RenderSystem::~RenderSystem() {
   if (device_ != nullptr && Assets::Get().Device() == device_) Assets::Get().SetDevice(nullptr);

@@ -6,7 +6,7 @@
 
 using tween_detail::TweenCore;
 
-TweenSystem::TweenSystem(Runtime& runtime) : runtime_(runtime) {}
+TweenSystem::TweenSystem(Runtime& runtime) : EngineSystem(SystemPlace::Tweens), runtime_(runtime) {}
 
 TweenSystem::~TweenSystem() = default;
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "ads/OzmirAds.h"
@@ -34,6 +35,13 @@ void Pin(SceneObject& object, Vec2 anchor, Vec2 at) {
   rect->anchorMin = anchor;
   rect->anchorMax = anchor;
   rect->SetAnchoredPosition(at);
+}
+
+// Seconds as a player reads them: "2", "2.5".
+std::string FuseText(float seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
 }
 
 SceneObject& Page(SceneObject& parent, const std::string& name) {
@@ -299,6 +307,10 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
   page.SetActive(false);
 
   const EntityManagerSheet sheet;
+  const std::array<float, 7> kFuses{sheet.Bomb0ExplodeTime, sheet.Bomb1ExplodeTime,
+                                    sheet.Bomb2ExplodeTime, sheet.Bomb3ExplodeTime,
+                                    sheet.Bomb4ExplodeTime, sheet.Bomb5ExplodeTime,
+                                    sheet.Bomb6ExplodeTime};
 
   // The bombs: seven picture buttons, each opening its entry in the pop-up.
   SceneObject& bombPage = Page(canvas, "BombIllustration");
@@ -379,9 +391,27 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
          kRed, {std::to_string(d.damageToBuilding())});
     Text(entry, "People", "illustrations.damage_people", {240.f, -180.f}, {540.f, 60.f}, 34.f, kRed,
          {std::to_string(d.damageToCrowd())});
+    Text(entry, "Fuse", "illustrations.fuse", {240.f, -240.f}, {540.f, 60.f}, 34.f, kOrange,
+         {FuseText(kFuses[static_cast<std::size_t>(i)])});
     entry.SetActive(false);
     menu.bombIllus.push_back(entry.Handle());
   }
+  // What the data sheet says of each building, in the order of the pages.
+  struct BuildingFacts {
+    std::int32_t hitPoints, attraction, detection;
+  };
+  const std::array<BuildingFacts, 10> kFacts{{
+      {sheet.SupermarketHP, sheet.Supermarket, sheet.SupermarketDetect},
+      {sheet.ShopHP, sheet.Shop, sheet.ShopDetect},
+      {sheet.PoliceStationHP, sheet.PoliceStation, sheet.PoliceStationDetect},
+      {sheet.BookshopHP, sheet.Bookshop, sheet.BookshopDetect},
+      {sheet.ParkHP, sheet.Park, sheet.ParkDetect},
+      {sheet.HospitalHP, sheet.Hospital, sheet.HospitalDetect},
+      {sheet.HighBuildingHP, sheet.HighBuilding, sheet.HighBuildingDetect},
+      {sheet.SignalTowerHP, sheet.SignalTower, sheet.SignalTowerDetect},
+      {sheet.LibraryHP, sheet.Library, sheet.LibraryDetect},
+      {sheet.FactoryHP, sheet.Factory, sheet.FactoryDetect},
+  }};
   SceneObject& buildingPopup = popup("BuildingInfoPanel", &Menu::CloseBuildingIllustration);
   menu.buildingInfoPanel = buildingPopup.Handle();
   for (int i = 0; i < 10; ++i) {
@@ -392,8 +422,15 @@ void BuildIllustrations(SceneObject& canvas, Menu& menu, Ref<Menu> m) {
     Picture(plate.Object(), "Picture", "buildings/" + name, {}, {340.f, 340.f});
     Text(entry, "Name", "building." + name + ".name", {240.f, 220.f}, {540.f, 90.f}, 64.f);
     TextLabel& info =
-        Text(entry, "Info", "building." + name + ".info", {240.f, 20.f}, {540.f, 300.f}, 34.f);
+        Text(entry, "Info", "building." + name + ".info", {240.f, 60.f}, {540.f, 200.f}, 34.f);
     info.alignment = TextAlignment::TopLeft;
+    const BuildingFacts& facts = kFacts[static_cast<std::size_t>(i)];
+    Text(entry, "HitPoints", "illustrations.hit_points", {240.f, -100.f}, {540.f, 60.f}, 34.f, kRed,
+         {std::to_string(facts.hitPoints)});
+    Text(entry, "Attraction", "illustrations.attraction", {240.f, -160.f}, {540.f, 60.f}, 34.f,
+         kBlue, {std::to_string(facts.attraction)});
+    Text(entry, "Detection", "illustrations.detection", {240.f, -220.f}, {540.f, 60.f}, 34.f,
+         kOrange, {std::to_string(facts.detection)});
     entry.SetActive(false);
     menu.buildingIllus.push_back(entry.Handle());
   }

@@ -240,10 +240,12 @@ void AutoplayBot::Update() {
   const Vec2 at = spy->GetTransform().Position();
   if (controller->isGameEnding) {
     Steer(dir);
+    if (goesOnAfterTheEnd) GoOnAfterTheEnd();
     return;
   }
   // The level waits for a tap after its start sequence.
   if (PressInterface("continue") || onlyStartsTheLevel) return;
+  PauseWhenAsked();
 
   switch (state_) {
     case State::Choosing:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Component.h"
@@ -30,6 +31,10 @@ class AutoplayBot : public Component {
   std::uint64_t seed = 1;
   // An idle player: taps the opening's prompt (without it a level never starts) and nothing else.
   bool onlyStartsTheLevel = false;
+  // After the end: presses "next" on the win panel, "retry" on the lose panel.
+  bool goesOnAfterTheEnd = false;
+  // Presses the pause button this many seconds into play (once).
+  std::optional<double> pauseAfter;
 
   void Awake() override;
   void OnEnable() override;
@@ -74,6 +79,12 @@ class AutoplayBot : public Component {
   void Steer(Vec2 direction);
   // One frame of choosing `chosenBomb_` on the bomb panel; true once the panel is closed on it.
   bool ChooseThroughPanel();
+  // On the end panels: the next level after a win, the same level again after a loss.
+  void GoOnAfterTheEnd();
+  // The pause button, once, `pauseAfter` seconds after the countdown began.
+  void PauseWhenAsked();
+  double playSince_ = -1.0;
+  bool pausedOnce_ = false;
   // Starts choosing `bomb` for `building` while the spy walks on to it.
   void BeginChoosingOnTheWay(int bomb, BuildingHealth& building);
 

@@ -73,6 +73,9 @@ TEST_F(AutoplayTest, BotWinsAndAnIdlePlayerLoses) {
       }
     }
     EXPECT_GE(wins, hard ? 2 : 3) << lost;
+  }
+  // An idle game runs the whole countdown: two small levels here, every level in the sweep.
+  for (int buildIndex : {3, 7}) {
     AutoplayOptions idle = Level(buildIndex);
     idle.idle = true;
     const AutoplayResult result = PlayAutoplay(idle);

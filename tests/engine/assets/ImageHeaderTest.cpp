@@ -37,6 +37,8 @@ TEST(ImageHeaderTest, DeclaredSizesAreBoundedBeforeASurfaceIsMade) {
       {R"(<svg width="100%" height="100%" viewBox="0 0 5000 10">)", "declares 5000 x 10"},
       {R"(<svg width="1e39" height="4">)", "at most 4096 a side"},
       {R"(<svg width="-3" height="4">)", "at most 4096 a side"},
+      {R"(<svg width="-1e300" height="nan">)", "declares -1000000000000000 x ? pixels"},
+      {R"(<svg width="1e999" height="4">)", "declares infinite x 4 pixels"},
       {R"(<svg xmlns="x"><rect width="300000" height="300000"/></svg>)", "must give its size"},
       {R"(<svg data-width="9" stroke-width="2">)", "must give its size"},
       {"<svg width=\"64\" height=\"64\"", "not an SVG image"},

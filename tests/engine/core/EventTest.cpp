@@ -67,3 +67,47 @@ TEST(Event, ARaiseCallsTheListAsItWasWhenTheRaiseBegan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A static event, as the game declares them: made before main, registered without a list.
+Event<int> g_programWide;
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& what) {
+  for (const std::string& line : lines) {
+    if (line.find(what) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(EventRegistry, EveryLiveEventIsInItStaticOrNotUntilItIsDestroyed) {
+  const std::size_t before = EventBase::HandlersOnAllEvents();
+  std::vector<std::string> log;
+  Listener a{&log, "a"};
+
+  g_programWide.Subscribe(&a, &Listener::OnPing);
+  EXPECT_EQ(EventBase::HandlersOnAllEvents(), before + 1);
+  EXPECT_TRUE(Mentions(EventBase::EventsWithHandlers(), "Event<int> with 1 handler: void ("))
+      << testing::PrintToString(EventBase::EventsWithHandlers());
+  EXPECT_TRUE(Mentions(EventBase::EventsWithHandlers(), "Listener::*)(int)"));
+  g_programWide.Unsubscribe(&a, &Listener::OnPing);
+  EXPECT_EQ(EventBase::HandlersOnAllEvents(), before);
+
+  {
+    Event<int> local;
+    local.Subscribe(&a, &Listener::OnPing);
+    local.Subscribe(&a, [](int) {});
+    auto copy = std::make_unique<Event<int>>(local);  // an event of its own, with the handlers
+    Event<int> assigned;
+    assigned = local;
+    EXPECT_EQ(EventBase::HandlersOnAllEvents(), before + 6);
+    EXPECT_TRUE(Mentions(EventBase::EventsWithHandlers(), "a function keyed by"));
+    copy.reset();
+    assigned.Clear();
+    EXPECT_EQ(EventBase::HandlersOnAllEvents(), before + 2);
+  }
+  EXPECT_EQ(EventBase::HandlersOnAllEvents(), before);
+  EXPECT_FALSE(Mentions(EventBase::EventsWithHandlers(), "Listener"));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,28 @@ std::vector<std::string>* g_log = nullptr;
 
 class RecordingSystem : public EngineSystem {
  public:
-  void PhysicsStep(float) override { g_log->push_back("system.physics"); }
-  void AfterUpdate(float) override { g_log->push_back("system.afterUpdate"); }
-  void Render() override { g_log->push_back("system.render"); }
+  explicit RecordingSystem(SystemPlace place = SystemPlace::Tweens, std::string name = "system")
+      : EngineSystem(place), name_(std::move(name)) {}
+  void PhysicsStep(float) override { g_log->push_back(name_ + ".physics"); }
+  void AfterUpdate(float) override { g_log->push_back(name_ + ".afterUpdate"); }
+  void Render() override { g_log->push_back(name_ + ".render"); }
   void ObjectDestroyed(SceneObject& o) override {
-    g_log->push_back("system.destroyed " + o.Name());
+    g_log->push_back(name_ + ".destroyed " + o.Name());
   }
+
+ private:
+  std::string name_;
+};
+
+// Three kinds, so that each can be added on its own (the runtime keeps one system per type).
+struct LateSystem : RecordingSystem {
+  LateSystem() : RecordingSystem(SystemPlace::Rendering, "late") {}
+};
+struct MiddleSystem : RecordingSystem {
+  MiddleSystem() : RecordingSystem(SystemPlace::UserInterface, "middle") {}
+};
+struct EarlySystem : RecordingSystem {
+  EarlySystem() : RecordingSystem(SystemPlace::Tweens, "early") {}
 };
 
 class Recorder : public Component {
@@ -76,6 +93,42 @@ TEST_F(FrameOrderTest, OneFrameRunsItsStagesInTheDocumentedOrder) {
                                            "b.sequence after frame", "system.afterUpdate",
                                            "a.LateUpdate", "b.LateUpdate", "system.render",
                                            "a.OnDisable", "a.OnDestroy", "system.destroyed a"}));
+}
+
+// Systems run by their place, not in the order something happened to add them.
+TEST_F(FrameOrderTest, SystemsRunByTheirPlaceWhateverOrderTheyWereAddedIn) {
+  Runtime rt;
+  rt.AddSystem<MiddleSystem>();
+  rt.AddSystem<LateSystem>();
+  rt.AddSystem<EarlySystem>();
+  rt.Step(0.01);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"early.afterUpdate", "middle.afterUpdate", "late.afterUpdate",
+                                      "early.render", "middle.render", "late.render"}));
+}
+
+// Each stage is known while it runs: what a component or system sees of Stage().
+TEST_F(FrameOrderTest, TheRuntimeTellsWhichStageIsRunning) {
+  struct StageProbe : Component {
+    std::vector<FrameStage>* seen = nullptr;
+    void Start() override { seen->push_back(GetRuntime().Stage()); }
+    void FixedUpdate() override { seen->push_back(GetRuntime().Stage()); }
+    void Update() override { seen->push_back(GetRuntime().Stage()); }
+    void LateUpdate() override { seen->push_back(GetRuntime().Stage()); }
+    void OnDestroy() override { seen->push_back(GetRuntime().Stage()); }
+  };
+  Runtime rt;
+  SceneObject& o = rt.CreateObject("probe");
+  std::vector<FrameStage> seen;
+  o.Add<StageProbe>().seen = &seen;
+  rt.Step(0.02);
+  rt.Destroy(o);
+  rt.Step(0.01);
+  EXPECT_EQ(seen,
+            (std::vector<FrameStage>{FrameStage::FirstFrame, FrameStage::PhysicsSteps,
+                                     FrameStage::Update, FrameStage::LateUpdate, FrameStage::Update,
+                                     FrameStage::LateUpdate, FrameStage::EndOfFrame}));
+  EXPECT_EQ(rt.Stage(), FrameStage::Idle);
 }
 
 TEST_F(FrameOrderTest, TemplateChildrenWakeOnlyOnceTheWholeTreeIsPlaced) {
@@ -146,6 +199,62 @@ TEST(FrameOrder, ComponentsEnabledAgainKeepTheirPlaceInCreationOrder) {
   order.clear();
   rt.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Runtime::Current() is the runtime running a frame, else the last one made that is still alive;
+// never one that has ended, in whatever order runtimes end.
+TEST(RuntimeCurrent, IsNeverARuntimeThatHasEnded) {
+  ASSERT_FALSE(Runtime::HasCurrent());
+  struct Case {
+    const char* name;
+    std::vector<int> endOrder;  // which of runtimes 0, 1, 2 end, in turn
+  } cases[] = {
+      {"last first", {2, 1, 0}},         {"first first", {0, 1, 2}},
+      {"middle first", {1, 2, 0}},       {"first, then last", {0, 2, 1}},
+      {"middle, then first", {1, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<Runtime>> runtimes;
+    for (int i = 0; i < 3; ++i) runtimes.push_back(std::make_unique<Runtime>());
+    for (int index : c.endOrder) {
+      runtimes[static_cast<std::size_t>(index)].reset();
+      Runtime* expected = nullptr;
+      for (const auto& r : runtimes) {
+        if (r) expected = r.get();  // the last made that is still alive
+      }
+      if (expected == nullptr) {
+        EXPECT_FALSE(Runtime::HasCurrent()) << c.name;
+      } else {
+        ASSERT_TRUE(Runtime::HasCurrent()) << c.name;
+        EXPECT_EQ(&Runtime::Current(), expected) << c.name;
+      }
+    }
+  }
+}
+
+TEST(RuntimeCurrent, IsTheOneRunningAFrameEvenWhenAnotherEndsDuringIt) {
+  auto first = std::make_unique<Runtime>();
+  auto second = std::make_unique<Runtime>();
+  struct EndsTheOther : Component {
+    std::unique_ptr<Runtime>* other = nullptr;
+    Runtime* currentAfter = nullptr;
+    void Update() override {
+      other->reset();
+      currentAfter = &Runtime::Current();
+    }
+  };
+  auto& ender = first->CreateObject("ender").Add<EndsTheOther>();
+  ender.other = &second;
+  first->Step();  // Start
+  first->Step();  // Update: the second runtime ends while the first runs its frame
+  EXPECT_EQ(ender.currentAfter, first.get());
+  EXPECT_EQ(&Runtime::Current(), first.get());
+  first.reset();
+  EXPECT_FALSE(Runtime::HasCurrent());
 }
 
 }  // namespace

@@ -227,25 +227,42 @@ TEST_F(GameWindowTest, EveryWayOfLeavingAndComingBackIsReported) {
 }
 
 // While the app is away its clock stands still: no game time and no real time pass, so timed
-// sequences, countdowns and sounds go on where they were.
+// sequences, countdowns and sounds go on where they were; back again, time goes on from there at
+// the source's pace. On a virtual source, so every figure is exact.
 TEST(PausableClock, TimeStandsStillWhileAwayAndGoesOnWithoutAJump) {
-  auto clock = std::make_shared<PausableClock>();
+  auto source = std::make_shared<VirtualClock>();
+  auto clock = std::make_shared<PausableClock>(source);
   Runtime runtime(clock);
+  source->Advance(0.25);
   runtime.Frame();
+  EXPECT_DOUBLE_EQ(runtime.RealTimeExact(), 0.25);
+
+  source->Advance(0.125);
   clock->Pause();
+  EXPECT_DOUBLE_EQ(clock->Now(), 0.375);
+  source->Advance(30.0);  // away for half a minute, then a second pause changes nothing
+  clock->Pause();
+  EXPECT_DOUBLE_EQ(clock->Now(), 0.375);
   runtime.Frame();  // the time before the pause still counts
-  const double before = clock->Now();
-  SDL_Delay(30);
-  EXPECT_EQ(clock->Now(), before);
+  EXPECT_DOUBLE_EQ(runtime.RealTimeExact(), 0.375);
   runtime.Frame();
   EXPECT_EQ(runtime.GetTime().deltaTime, 0.f);
   EXPECT_EQ(runtime.GetTime().unscaledDeltaTime, 0.f);
   const double gameTime = runtime.GameTimeExact();
+
   clock->Resume();
-  EXPECT_GE(clock->Now(), before);
-  EXPECT_LT(clock->Now() - before, 0.02);
+  EXPECT_DOUBLE_EQ(clock->Now(), 0.375);
+  source->Advance(0.0625);
   runtime.Frame();
-  EXPECT_LT(runtime.GameTimeExact() - gameTime, 0.02);
+  EXPECT_DOUBLE_EQ(runtime.RealTimeExact(), 0.4375);
+  EXPECT_DOUBLE_EQ(runtime.GameTimeExact() - gameTime, 0.0625);
+
+  // A second time away counts up with the first.
+  clock->Pause();
+  source->Advance(10.0);
+  clock->Resume();
+  source->Advance(0.5);
+  EXPECT_DOUBLE_EQ(clock->Now(), 0.9375);
 }
 
 }  // namespace

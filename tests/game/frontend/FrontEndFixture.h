@@ -11,6 +11,7 @@
 
 #include "ads/OzmirAds.h"
 #include "audio/AudioListener.h"
+#include "core/Event.h"
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "engine/platform/TempDataFolder.h"
@@ -23,7 +24,6 @@
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/PreferencesStore.h"
-#include "scenes/GameEvents.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 #include "ui/Button.h"
@@ -57,14 +57,14 @@ class FrontEndTest : public ::testing::Test {
     Input::Get().Reset();
     now = kNoon;
     TickClock::SetSource([this] { return now; });
-    handlersBefore_ = GameEventHandlerCount() + OzmirAds::OnRewardedShowCompleted.HandlerCount();
+    handlersBefore_ = EventBase::HandlersOnAllEvents();
   }
 
   void TearDown() override {
     runtime_.reset();
-    EXPECT_EQ(GameEventHandlerCount() + OzmirAds::OnRewardedShowCompleted.HandlerCount(),
-              handlersBefore_)
-        << "a component left a handler on a static event";
+    EXPECT_EQ(EventBase::HandlersOnAllEvents(), handlersBefore_)
+        << "a component left a handler on an event:\n"
+        << testing::PrintToString(EventBase::EventsWithHandlers());
     TickClock::SetSource({});
     AdService::Install(nullptr);
     Application::Reset();

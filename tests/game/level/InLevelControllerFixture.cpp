@@ -1,5 +1,6 @@
 #include "InLevelControllerFixture.h"
 
+#include "core/Event.h"
 #include "scenes/BuildingObject.h"
 #include "scenes/LevelTemplates.h"
 
@@ -223,48 +224,10 @@ void LevelTest::SyncPhysics() {
   rt->GetOrAddSystem<PhysicsWorld2D>().SyncTransforms();
 }
 
+// Events register themselves: this covers every static event of the engine and the game.
 void LevelTest::ExpectNoHandlersLeft() {
-  using C = InLevelController;
-  const std::vector<std::pair<const char*, std::size_t>> counts = {
-      {"OnSetBombEvent", C::OnSetBombEvent.HandlerCount()},
-      {"OnInsufficientBalance", C::OnInsufficientBalance.HandlerCount()},
-      {"OnBalanceTextChanged", C::OnBalanceTextChanged.HandlerCount()},
-      {"OnKilledNumberChanged", C::OnKilledNumberChanged.HandlerCount()},
-      {"OnPopulationNumberChanged", C::OnPopulationNumberChanged.HandlerCount()},
-      {"OnCountDownNumberChanged", C::OnCountDownNumberChanged.HandlerCount()},
-      {"OnCivilianNumberChanged", C::OnCivilianNumberChanged.HandlerCount()},
-      {"OnPTUNumberChanged", C::OnPTUNumberChanged.HandlerCount()},
-      {"OnPoliceNumberChanged", C::OnPoliceNumberChanged.HandlerCount()},
-      {"OnStartGameAnimation", C::OnStartGameAnimation.HandlerCount()},
-      {"OnPauseCountDown", C::OnPauseCountDown.HandlerCount()},
-      {"OnResumeCountDown", C::OnResumeCountDown.HandlerCount()},
-      {"OnChooseBombsClicked", C::OnChooseBombsClicked.HandlerCount()},
-      {"OnPlantBombSuccessful", C::OnPlantBombSuccessful.HandlerCount()},
-      {"OnChooseBombAnim", C::OnChooseBombAnim.HandlerCount()},
-      {"OnThrowBombImage", C::OnThrowBombImage.HandlerCount()},
-      {"OnToolsChanged", C::OnToolsChanged.HandlerCount()},
-      {"OnGiveWantedReward", C::OnGiveWantedReward.HandlerCount()},
-      {"OnAlertLevelChangedUI", C::OnAlertLevelChangedUI.HandlerCount()},
-      {"OnAlertLevelChangedUIUnimportant", C::OnAlertLevelChangedUIUnimportant.HandlerCount()},
-      {"OnGameWin", C::OnGameWin.HandlerCount()},
-      {"OnGameLose", C::OnGameLose.HandlerCount()},
-      {"OnPopulationChangeValueTagAnim", C::OnPopulationChangeValueTagAnim.HandlerCount()},
-      {"PTU OnDetectedBombs", PTUSpecialCrowd::OnDetectedBombs.HandlerCount()},
-      {"PTU OnDriveAwayCrowdEvent", PTUSpecialCrowd::OnDriveAwayCrowdEvent.HandlerCount()},
-      {"PTU OnAlertLevelChanged", PTUSpecialCrowd::OnAlertLevelChanged.HandlerCount()},
-      {"Target OnTargetDeath", TargetCrowd::OnTargetDeath.HandlerCount()},
-      {"Target OnRefreshTargetPhoto", TargetCrowd::OnRefreshTargetPhoto.HandlerCount()},
-      {"Target OnWatchCountDownRefresh", TargetCrowd::OnWatchCountDownRefresh.HandlerCount()},
-      {"Police OnTurnOnSearchLightEvent",
-       PoliceSpecialCrowd::OnTurnOnSearchLightEvent.HandlerCount()},
-      {"Bomb OnThrowBombImage", BombExploding::OnThrowBombImage.HandlerCount()},
-      {"TutorialNext", InGameUIManager::TutorialNext.HandlerCount()},
-      {"RayTest OnAlertLevelChanged", RayTest::OnAlertLevelChanged.HandlerCount()},
-      {"OnPlantBomb", InGameUIManager::OnPlantBomb.HandlerCount()},
-      {"OnShowInformationPanel", InGameUIManager::OnShowInformationPanel.HandlerCount()},
-      {"OnEnablePlantButton", SpyPlayer::OnEnablePlantButton.HandlerCount()},
-  };
-  for (const auto& [name, count] : counts) EXPECT_EQ(count, 0u) << name << " kept a handler";
+  for (const std::string& left : EventBase::EventsWithHandlers())
+    ADD_FAILURE() << "a handler was left behind on " << left;
 }
 
 }  // namespace level_test

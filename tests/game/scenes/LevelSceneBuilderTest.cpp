@@ -247,11 +247,11 @@ TEST_F(LevelTemplatesTest, LeavingALevelLeavesNoHandlerBehind) {
   Load(Shipped("levels/level2.json"),
        [](Runtime& rt, const LevelFile&) { rt.CreateObject("AutoplayBot").Add<AutoplayBot>(); });
   Rt().StepSeconds(25.0);
-  EXPECT_GT(GameEventHandlerCount(), HandlersBefore());
+  EXPECT_GT(EventBase::HandlersOnAllEvents(), HandlersBefore());
   EXPECT_GT(Rt().FindObjectOfType<AutoplayBot>()->BombsPlanted(), 0);
   Unload();
   EXPECT_EQ(Rt().Find("MainController"), nullptr);
-  EXPECT_EQ(GameEventHandlerCount(), HandlersBefore());
+  EXPECT_EQ(EventBase::HandlersOnAllEvents(), HandlersBefore());
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "game/support/LevelSceneFixture.h"
 
+#include "core/Event.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
 #include "level/LoadLevelManager.h"
 #include "player/RayTest.h"
-#include "scenes/GameEvents.h"
 #include "scenes/LevelSceneBuilder.h"
 
 void LevelSceneTest::SetUp() {
@@ -16,13 +16,14 @@ void LevelSceneTest::SetUp() {
   InLevelController::SetAlertLevel(0);
   RayTest::isFound = false;
   LoadLevelManager::SetTargetLevel(-1);
-  handlersBefore_ = GameEventHandlerCount();
+  handlersBefore_ = EventBase::HandlersOnAllEvents();
 }
 
 void LevelSceneTest::TearDown() {
   runtime_.reset();
-  EXPECT_EQ(GameEventHandlerCount(), handlersBefore_)
-      << "a component left a handler on a static game event";
+  EXPECT_EQ(EventBase::HandlersOnAllEvents(), handlersBefore_)
+      << "a component left a handler on an event:\n"
+      << testing::PrintToString(EventBase::EventsWithHandlers());
   Random::ClearScript();
 }
 

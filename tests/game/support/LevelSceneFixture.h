@@ -13,7 +13,6 @@
 #include "level/InLevelController.h"
 #include "level/LoadLevelManager.h"
 #include "player/RayTest.h"
-#include "scenes/GameEvents.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelSceneBuilder.h"
 #include "scenes/SceneRegistry.h"
@@ -22,8 +21,9 @@
 // Plays real level scenes headless on the virtual clock, in a temporary data folder.
 //
 // Every test starts from the program-wide state a fresh start has, and ends by checking that no
-// handler is left on the game's static events once its scenes are gone: a leftover would be
-// called into a destroyed component by the next scene.
+// handler is left on any event once its scenes are gone (events register themselves, so this
+// covers every static event of the engine and the game): a leftover would be called into a
+// destroyed component by the next scene.
 class LevelSceneTest : public ::testing::Test {
  protected:
   void SetUp() override;
