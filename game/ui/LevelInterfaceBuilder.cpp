@@ -11,6 +11,7 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "player/MinimapBuilder.h"
 #include "player/SpyPlayer.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
@@ -672,6 +673,7 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   ui.joystick = joystick.HandleAs<Joystick>();
 
   BuildHud(deploying, ui, level);
+  MinimapBuilder::Build(rt, deploying, mapSize);
   SceneObject& right = Stretched(deploying, "ButtonsRight");
   SceneObject& left = Stretched(deploying, "ButtonsLeft");
   BuildButtonGroup(right, ui, b, true);
