@@ -45,7 +45,7 @@ TEST(ImageHeaderTest, DeclaredSizesAreBoundedBeforeASurfaceIsMade) {
       {"", "not an SVG image"},
   };
   for (const Case& c : svgs) {
-    const std::string refusal = ImageHeader::Refusal(Bytes(c.svg), true);
+    const std::string refusal = ImageHeader::Read(Bytes(c.svg), true).refusal;
     if (c.refusal.empty()) {
       EXPECT_EQ(refusal, "") << c.svg;
     } else {
@@ -53,13 +53,20 @@ TEST(ImageHeaderTest, DeclaredSizesAreBoundedBeforeASurfaceIsMade) {
     }
   }
 
-  EXPECT_EQ(ImageHeader::Refusal(PngHeader(256, 128), false), "");
-  EXPECT_NE(ImageHeader::Refusal(PngHeader(1000000, 1000000), false).find("1000000 x 1000000"),
+  const ImageHeader::Declared png = ImageHeader::Read(PngHeader(256, 128), false);
+  EXPECT_EQ(png.refusal, "");
+  EXPECT_EQ(png.width, 256);
+  EXPECT_EQ(png.height, 128);
+  const ImageHeader::Declared svg =
+      ImageHeader::Read(Bytes(R"(<svg width="10mm" height="7.5" viewBox="0 0 1 1">)"), true);
+  EXPECT_EQ(svg.width, 38);  // 37.8 pixels at 96 a inch, rounded up
+  EXPECT_EQ(svg.height, 8);
+  EXPECT_NE(ImageHeader::Read(PngHeader(1000000, 1000000), false).refusal.find("1000000 x 1000000"),
             std::string::npos);
-  EXPECT_NE(ImageHeader::Refusal(PngHeader(0, 5), false), "");
+  EXPECT_NE(ImageHeader::Read(PngHeader(0, 5), false).refusal, "");
   auto cut = PngHeader(4, 4);
   cut.resize(20);
-  EXPECT_NE(ImageHeader::Refusal(cut, false).find("too short"), std::string::npos);
+  EXPECT_NE(ImageHeader::Read(cut, false).refusal.find("too short"), std::string::npos);
 }
 
 }  // namespace

@@ -333,3 +333,23 @@ TEST_F(InterfaceTest, RestartCostsAHeartAndWithoutOneGoesToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InterfaceTest, ADamagedCoinFileIsShownToThePlayerAndLeftAsItWas) {
+  LoadQuietLevel();
+  StartPlay();
+  SaveSystem::ForgetProblems();
+  const std::vector<std::uint8_t> damaged = {0x00, 0x01, 0x02};
+  TempDataFolder::WriteBytes(DataFolder::Path() + "/CC", damaged);
+  Controller().GameWin();
+  Rt().StepSeconds(1.0);
+  TextLabel& problem = *Ui().saveProblemText.Get();
+  EXPECT_TRUE(problem.Object().ActiveSelf());
+  EXPECT_NE(problem.Text().find("could not be saved"), std::string::npos) << problem.Text();
+  EXPECT_EQ(Saved("CC"), damaged) << "the coins are not written over a file that cannot be read";
+  EXPECT_EQ(Saved("LL"), NrbfStream::WriteString("0")) << "the level is saved all the same";
+  SaveSystem::ForgetProblems();
+}
+
+}  // namespace
