@@ -19,8 +19,8 @@
 #include "ui/DissolveEffect.h"
 #include "ui/Image.h"
 #include "ui/Joystick.h"
-#include "ui/Tutorial.h"
 #include "ui/TextLabel.h"
+#include "ui/Tutorial.h"
 #include "ui/UIRect.h"
 #include "ui/UITweens.h"
 
