@@ -125,6 +125,26 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       } else {
         cl.show = *v;
       }
+    } else if (a == "--autoplay-next") {
+      cl.autoplayNext = true;
+    } else if (a == "--autoplay-pause") {
+      const std::string* v = value("a number of seconds");
+      if (v == nullptr) break;
+      int seconds = 0;
+      if (!ParseNumber(*v, seconds) || seconds < 0) {
+        cl.error = "--autoplay-pause needs a whole number of seconds >= 0";
+      } else {
+        cl.autoplayPause = seconds;
+      }
+    } else if (a == "--countdown") {
+      const std::string* v = value("a number of seconds");
+      if (v == nullptr) break;
+      int seconds = 0;
+      if (!ParseNumber(*v, seconds) || seconds < 1 || seconds > 100000) {
+        cl.error = "--countdown needs a whole number of seconds from 1 to 100000";
+      } else {
+        cl.countdown = seconds;
+      }
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (v == nullptr) break;
@@ -184,6 +204,10 @@ std::string CommandLine::Usage(const std::string& levels) {
          "  --version            print the game's name and version and exit\n"
          "  --ads MODE           house adverts: normal, offline (loading fails) or instant\n"
          "                       (adverts finish at once)\n"
+         "  --autoplay-next      with --autoplay: after the end press next level or retry\n"
+         "  --autoplay-pause S   with --autoplay: press pause S seconds into play\n"
+         "  --countdown S        with --autoplay: the level's countdown is S seconds\n"
+         "                       (--screenshot FILE --frames N pictures frame N of the run)\n"
          "  --validate-levels    check every level file against the rules' reaches and exit\n"
          "  --contact-sheet FILE draw every sprite of the game side by side into FILE (PNG)\n"
          "\n"

@@ -31,6 +31,11 @@ struct CommandLine {
   int height = 0;
   // The house adverts: "normal", "offline" (every load fails) or "instant" (tests, the bot).
   std::optional<std::string> ads;
+  // The autoplay bot goes on after the end (next level, retry), pauses after some seconds of
+  // play, and the level's countdown is set: to picture the panels.
+  bool autoplayNext = false;
+  std::optional<double> autoplayPause;
+  std::optional<int> countdown;
   // The front end: --from-menu plays `levels` levels from the main menu with --autoplay; --show
   // opens one of its pages.
   bool fromMenu = false;

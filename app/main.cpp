@@ -28,6 +28,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/ContactSheet.h"
 #include "scenes/ErrorScreen.h"
+#include "scenes/LevelFile.h"
 #include "scenes/LevelValidator.h"
 #include "scenes/MenuAutoplay.h"
 #include "scenes/SceneListFile.h"
@@ -268,6 +269,19 @@ int main(int argc, char** argv) {
     autoplay.idle = cl.idle;
     if (cl.potions)
       autoplay.potions = std::vector<std::int32_t>(cl.potions->begin(), cl.potions->end());
+    autoplay.goesOnAfterTheEnd = cl.autoplayNext;
+    if (cl.autoplayPause) autoplay.pauseAfter = *cl.autoplayPause;
+    if (cl.countdown) {
+      autoplay.adjust = [seconds = *cl.countdown](LevelFile& level) {
+        level.levelData.countdownTime = seconds;
+      };
+    }
+    if (cl.screenshot) {
+      const Vec2 size = WindowSize(cl);
+      autoplay.picture =
+          AutoplayOptions::Picture{*cl.screenshot, std::max(0, cl.frames), static_cast<int>(size.x),
+                                   static_cast<int>(size.y)};
+    }
     return RunAutoplay(autoplay, std::cout, std::cerr);
   }
 

@@ -127,6 +127,15 @@ SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
   return surface;
 }
 
+// An SVG rasterised to fit `width` x `height` pixels, keeping its aspect ratio.
+SDL_Surface* LoadSvgInBox(const std::string& path, int width, int height) {
+  SDL_RWops* rw = AssetFile::Open(path);
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  return surface;
+}
+
 // Length of an Ogg Vorbis file from its last page's sample position and the stream's rate, so a
 // silent run knows how long music plays without decoding it.
 double OggDuration(const std::string& path) {
@@ -234,11 +243,20 @@ Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
     entry.svg = EndsWith(entry.path, ".svg");
     // The size the file declares is checked before the library makes a surface of that size.
     std::string why;
+    ImageHeader::Declared declared;
     if (entry.svg || EndsWith(entry.path, ".png")) {
       const std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(entry.path);
-      why = bytes ? ImageHeader::Refusal(*bytes, entry.svg) : "cannot be read";
+      declared =
+          bytes ? ImageHeader::Read(*bytes, entry.svg) : ImageHeader::Declared{"cannot be read"};
+      why = declared.refusal;
     }
-    SDL_Surface* surface = why.empty() ? LoadImage(entry.path, entry.svg, 0) : nullptr;
+    SDL_Surface* surface = nullptr;
+    if (why.empty() && entry.svg) {
+      // Into a box of the declared size, whatever size the rasteriser reads from the file.
+      surface = LoadSvgInBox(entry.path, declared.width, declared.height);
+    } else if (why.empty()) {
+      surface = LoadImage(entry.path, false, 0);
+    }
     if (surface != nullptr) {
       entry.info = {surface->w, surface->h, false};
       SDL_FreeSurface(surface);

@@ -1,15 +1,26 @@
 #include "assets/ImageHeader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
 namespace {
 
+// One side as a message shows it; any double, including infinity and NaN, which a cast to an
+// integer could not take.
+std::string Side(double v) {
+  if (std::isnan(v)) return "?";
+  if (std::isinf(v)) return v > 0 ? "infinite" : "-infinite";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", std::clamp(v, -1e15, 1e15));
+  return text;
+}
+
 std::string Pixels(double w, double h) {
-  return std::to_string(static_cast<long long>(std::fmin(w, 1e15))) + " x " +
-         std::to_string(static_cast<long long>(std::fmin(h, 1e15)));
+  return Side(w) + " x " + Side(h);
 }
 
 // The value of `name="..."` (or '...') inside a tag; none when it is not there.
@@ -55,10 +66,10 @@ std::optional<double> Length(std::string_view text) {
   return value * factor;
 }
 
-std::string SvgRefusal(std::string_view text) {
+ImageHeader::Declared ReadSvg(std::string_view text) {
   const std::size_t open = text.find("<svg");
   const std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
-  if (close == std::string_view::npos) return "not an SVG image (no <svg ...> element)";
+  if (close == std::string_view::npos) return {"not an SVG image (no <svg ...> element)"};
   const std::string_view tag = text.substr(open, close - open);
 
   std::optional<double> width, height;
@@ -85,13 +96,13 @@ std::string SvgRefusal(std::string_view text) {
     }
   }
   if (!width || !height) {
-    return "an SVG image must give its size (width and height, or a viewBox) on <svg>";
+    return {"an SVG image must give its size (width and height, or a viewBox) on <svg>"};
   }
   if (!(std::isfinite(*width) && std::isfinite(*height) && *width > 0.0 && *height > 0.0 &&
         *width <= ImageHeader::kLargestSide && *height <= ImageHeader::kLargestSide)) {
-    return "it declares " + Pixels(*width, *height) + " pixels (at most 4096 a side)";
+    return {"it declares " + Pixels(*width, *height) + " pixels (at most 4096 a side)"};
   }
-  return {};
+  return {"", static_cast<int>(std::ceil(*width)), static_cast<int>(std::ceil(*height))};
 }
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
@@ -99,30 +110,30 @@ std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
          static_cast<std::uint32_t>(b[at + 2]) << 8 | static_cast<std::uint32_t>(b[at + 3]);
 }
 
-std::string PngRefusal(std::span<const std::uint8_t> bytes) {
+ImageHeader::Declared ReadPng(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   // Signature, the IHDR chunk's length and type, then width and height.
-  if (bytes.size() < 24) return "not a PNG image (too short)";
+  if (bytes.size() < 24) return {"not a PNG image (too short)"};
   for (std::size_t i = 0; i < 8; ++i) {
-    if (bytes[i] != kSignature[i]) return "not a PNG image";
+    if (bytes[i] != kSignature[i]) return {"not a PNG image"};
   }
   if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') {
-    return "not a PNG image (no header chunk)";
+    return {"not a PNG image (no header chunk)"};
   }
   const double width = BigEndian32(bytes, 16);
   const double height = BigEndian32(bytes, 20);
   if (width == 0.0 || height == 0.0 || width > ImageHeader::kLargestSide ||
       height > ImageHeader::kLargestSide) {
-    return "it declares " + Pixels(width, height) + " pixels (at most 4096 a side)";
+    return {"it declares " + Pixels(width, height) + " pixels (at most 4096 a side)"};
   }
-  return {};
+  return {"", static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace
 
-std::string ImageHeader::Refusal(std::span<const std::uint8_t> bytes, bool svg) {
+ImageHeader::Declared ImageHeader::Read(std::span<const std::uint8_t> bytes, bool svg) {
   if (svg) {
-    return SvgRefusal(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return ReadSvg(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  return PngRefusal(bytes);
+  return ReadPng(bytes);
 }

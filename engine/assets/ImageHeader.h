@@ -12,9 +12,16 @@ namespace ImageHeader {
 // Larger images than this (a side, in pixels) are not art of this game.
 inline constexpr double kLargestSide = 4096.0;
 
-// Why the bytes of an SVG (`svg`) or PNG cannot be loaded safely; empty when they can be handed
-// to the image library. An SVG must give its size on its root element (width and height, or a
-// viewBox); a PNG's header must be whole.
-[[nodiscard]] std::string Refusal(std::span<const std::uint8_t> bytes, bool svg);
+// The size an SVG (`svg`) or PNG file declares, or why it cannot be loaded safely. An SVG must
+// give its size on its root element (width and height, or a viewBox); a PNG's header must be
+// whole. The image library may read a damaged SVG's attributes differently, so an SVG is
+// rasterised into a box of the size read here (at most kLargestSide a side), never at the size
+// the library believes.
+struct Declared {
+  std::string refusal;  // empty when the image may be loaded
+  int width = 0;
+  int height = 0;
+};
+[[nodiscard]] Declared Read(std::span<const std::uint8_t> bytes, bool svg);
 
 }  // namespace ImageHeader

@@ -28,7 +28,9 @@ class UIRect : public Component {
   Vec2 sizeDelta{100.f, 100.f};
   // A backdrop or full-screen shade directly under a root canvas: drawn out to the screen's
   // edges, under a phone's notch and corners, instead of stopping at the safe area the canvas
-  // lays out in. Its layout (and what code reads of its size) stays the canvas's.
+  // lays out in (sides that end at the safe area's edge are carried out to the screen's; a
+  // picture larger than the screen is simply not clipped). Its layout (and what code reads of
+  // its size) stays as it is; what lies on it keeps to the safe area.
   bool extendIntoInsets = false;
 
   [[nodiscard]] Vec2 AnchoredPosition();

@@ -1,6 +1,7 @@
 #include "ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "assets/Assets.h"
 #include "assets/Sprite.h"
@@ -207,13 +208,22 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     const bool extended = rect->extendIntoInsets && !isLayerRoot && layer != nullptr &&
                           object.Parent() == &layer->Object() && layer->IsRoot() && p.clip;
     if (extended) {
-      // Grown by the insets in canvas units, and drawn without the safe area's clip.
+      // Drawn without the safe area's clip; a side that ends at the safe area's edge (a stretched
+      // shade) is carried out to the screen's edge. A picture already larger than the screen
+      // keeps its size.
       const Rect area = layer->LayoutArea();
       const Vec2 screen = ScreenSize();
+      const Rect drawn = Bounds(p.matrix, node.local);
       const float scale = pixelsPerUnit > 0.f ? pixelsPerUnit : 1.f;
-      const float left = area.x / scale, bottom = area.y / scale;
-      const float right = (screen.x - area.x - area.width) / scale;
-      const float top = (screen.y - area.y - area.height) / scale;
+      auto at = [](float a, float b) { return std::abs(a - b) < 0.5f; };
+      const float left = at(drawn.x, area.x) ? area.x / scale : 0.f;
+      const float bottom = at(drawn.y, area.y) ? area.y / scale : 0.f;
+      const float right = at(drawn.x + drawn.width, area.x + area.width)
+                              ? (screen.x - area.x - area.width) / scale
+                              : 0.f;
+      const float top = at(drawn.y + drawn.height, area.y + area.height)
+                            ? (screen.y - area.y - area.height) / scale
+                            : 0.f;
       node.local = {node.local.x - left, node.local.y - bottom, node.local.width + left + right,
                     node.local.height + bottom + top};
     }

@@ -77,6 +77,8 @@ Image& Backdrop(SceneObject& parent, const std::string& name, const std::string&
                 Color color) {
   Image& image = ui::CreateImage(parent, name, sprite, {}, {2560.f, 1440.f}, color);
   image.raycastTarget = false;
+  // Under a phone's notch and corners too, when it lies directly on the canvas.
+  ui::RectOf(image.Object())->extendIntoInsets = true;
   return image;
 }
 

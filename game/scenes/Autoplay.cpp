@@ -12,6 +12,7 @@
 #include "level/SaveFileError.h"
 #include "level/SaveSystem.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/AutoplayCamera.h"
 #include "scenes/LevelFile.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
@@ -83,23 +84,39 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   OutcomeListener outcome;
   Runtime runtime;
   LevelSceneHooks hooks;
-  hooks.addInput = [seed = options.seed, idle = options.idle](Runtime& rt, const LevelFile&) {
+  hooks.addInput = [seed = options.seed, idle = options.idle, goesOn = options.goesOnAfterTheEnd,
+                    pauseAfter = options.pauseAfter](Runtime& rt, const LevelFile&) {
     auto& bot = rt.CreateObject("AutoplayBot").Add<AutoplayBot>();
     bot.seed = seed;
     bot.onlyStartsTheLevel = idle;
+    bot.goesOnAfterTheEnd = goesOn;
+    bot.pauseAfter = pauseAfter;
     rt.CreateObject("LevelCounts").Add<LevelCounts>();
   };
   hooks.adjust = options.adjust;
   RegisterScenes(runtime, list, hooks);
+  std::unique_ptr<AutoplayCamera> camera;
+  if (options.picture) {
+    camera = AutoplayCamera::Open(runtime, options.picture->width, options.picture->height);
+    if (!camera) {
+      result.error = "cannot make a picture of " + std::to_string(options.picture->width) + "x" +
+                     std::to_string(options.picture->height);
+      return result;
+    }
+  }
   runtime.LoadScene(options.level);
   runtime.Step();  // the scene is built at the end of this frame
 
   const double frame = 1.0 / std::max(1, options.frameRate);
+  const double start = runtime.GameTimeExact();
+  if (camera) {
+    for (int i = 0; i < options.picture->frames; ++i) runtime.Step(frame);
+    result.pictureWritten = camera->Take(runtime, options.picture->file);
+  }
   const double limit =
       options.maxSeconds.value_or(static_cast<double>(level.levelData.countdownTime) + 30.0 +
                                   20.0 * static_cast<double>(timePotions));
-  const double start = runtime.GameTimeExact();
-  while (!outcome.Decided() && runtime.GameTimeExact() - start < limit) {
+  while (!camera && !outcome.Decided() && runtime.GameTimeExact() - start < limit) {
     runtime.Step(frame);
   }
 
@@ -118,7 +135,7 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   }
   result.finished = outcome.Decided();
   result.won = outcome.Won();
-  if (!result.finished) {
+  if (!result.finished && !camera) {
     result.error = "the level had no outcome after " + std::to_string(static_cast<int>(limit)) +
                    " seconds of play";
   }
@@ -144,6 +161,16 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
   if (!result.error.empty() && !result.finished && result.seconds == 0.0) {
     err << "cindervale: " << result.error << "\n";
     return 1;
+  }
+  if (options.picture) {
+    // A picture of a moment of the game: the run stops there, decided or not.
+    if (!result.pictureWritten) {
+      err << "cindervale: could not write " << options.picture->file << "\n";
+      return 1;
+    }
+    out << "cindervale: wrote " << options.picture->file << "\n";
+    if (result.finished) out << ResultLine(result) << "\n";
+    return 0;
   }
   out << ResultLine(result) << "\n" << CountsLine(result) << "\n";
   // No outcome is a failed run: the bot or the level is broken.

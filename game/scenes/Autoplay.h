@@ -32,6 +32,19 @@ struct AutoplayOptions {
   // Nobody plays: the opening's prompt is tapped (a level waits for that tap) and then the
   // controls are left untouched (it should be lost).
   bool idle = false;
+  // After the end the bot presses "next" on the win panel or "retry" on the lose panel.
+  bool goesOnAfterTheEnd = false;
+  // The bot presses the pause button this many seconds into play (once).
+  std::optional<double> pauseAfter;
+  // A picture of the run: exactly `frames` frames are played (outcome or not), then the next
+  // frame is drawn headless at `width` x `height` into `file` (PNG).
+  struct Picture {
+    std::string file;
+    int frames = 0;
+    int width = 1280;
+    int height = 720;
+  };
+  std::optional<Picture> picture;
 };
 
 struct AutoplayResult {
@@ -44,6 +57,7 @@ struct AutoplayResult {
   int bombsPlanted = 0;
   LevelTally counts;  // what happened, for the `counts:` line
   std::string error;  // why the level could not be played; empty when it was
+  bool pictureWritten = false;
 };
 
 // Plays the level and reports how it went. The engine's random source is seeded with the

@@ -245,6 +245,7 @@ void AutoplayBot::Update() {
   }
   // The level waits for a tap after its start sequence.
   if (PressInterface("continue") || onlyStartsTheLevel) return;
+  PauseWhenAsked();
 
   switch (state_) {
     case State::Choosing:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Component.h"
@@ -32,6 +33,8 @@ class AutoplayBot : public Component {
   bool onlyStartsTheLevel = false;
   // After the end: presses "next" on the win panel, "retry" on the lose panel.
   bool goesOnAfterTheEnd = false;
+  // Presses the pause button this many seconds into play (once).
+  std::optional<double> pauseAfter;
 
   void Awake() override;
   void OnEnable() override;
@@ -78,6 +81,10 @@ class AutoplayBot : public Component {
   bool ChooseThroughPanel();
   // On the end panels: the next level after a win, the same level again after a loss.
   void GoOnAfterTheEnd();
+  // The pause button, once, `pauseAfter` seconds after the countdown began.
+  void PauseWhenAsked();
+  double playSince_ = -1.0;
+  bool pausedOnce_ = false;
   // Starts choosing `bomb` for `building` while the spy walks on to it.
   void BeginChoosingOnTheWay(int bomb, BuildingHealth& building);
 

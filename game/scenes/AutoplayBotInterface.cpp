@@ -84,3 +84,10 @@ bool AutoplayBot::ChooseThroughPanel() {
 void AutoplayBot::GoOnAfterTheEnd() {
   if (!PressInterface("next")) (void)PressInterface("retry");
 }
+
+void AutoplayBot::PauseWhenAsked() {
+  if (!pauseAfter || pausedOnce_ || InLevelController::isInTransition) return;
+  const double now = GetRuntime().GameTimeExact();
+  if (playSince_ < 0.0) playSince_ = now;
+  if (now - playSince_ >= *pauseAfter) pausedOnce_ = PressInterface("pause");
+}

@@ -107,6 +107,7 @@ SceneObject& BuildBuilding(Runtime& rt, SceneObject* parent, const LevelBuilding
   health.destroySound = "sounds/building_crash";
   health.bombImage = templates.bombIcon;
   health.crowdEnterExitAnim = templates.enterExitAnimation;
+  health.structureInfoPanel = templates.structureInfoPanel;
   o.Add<BuildingRuin>().ruin = ruin.Handle();
   if (b.special == BuildingSpecial::HighBuilding) o.Add<HighBuildingSpecial>();
   if (b.special == BuildingSpecial::Hospital) o.Add<HospitalSpecial>();

@@ -28,6 +28,7 @@
 #include "structures/BombExploding.h"
 #include "structures/BombImageDestroyer.h"
 #include "structures/CrowdEnterExitAnimation.h"
+#include "structures/StructureInfoPanel.h"
 
 namespace {
 
@@ -393,5 +394,6 @@ LevelTemplates LevelTemplates::Make(const CrowdDataSheet& crowdData,
     t.bombs.push_back(BombTemplate(i, kTypes[static_cast<std::size_t>(i)], entityData, t));
     t.bombImages.emplace_back("bombs/bomb" + std::to_string(i));
   }
+  t.structureInfoPanel = StructureInfoPanelTemplate(entityData);
   return t;
 }

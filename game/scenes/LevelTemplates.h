@@ -30,6 +30,7 @@ struct LevelTemplates {
   Template explosion;
   Template firework;
   Template dirtyBombCloud;
+  Template structureInfoPanel;     // a building's information panel
 
   static LevelTemplates Make(const CrowdDataSheet& crowdData, const EntityManagerSheet& entityData);
 };

@@ -92,6 +92,7 @@ MenuAutoplayRun PlayFromMenu(const MenuAutoplayOptions& options,
   hooks.addInput = [seed = options.seed](Runtime& rt, const LevelFile&) {
     rt.CreateObject("AutoplayBot").Add<AutoplayBot>().seed = seed;
   };
+  hooks.adjust = options.adjust;
   RegisterScenes(runtime, list, hooks);
   runtime.LoadScene(0);
 

@@ -22,6 +22,8 @@ struct MenuAutoplayOptions {
   // Game time a level may take before it counts as unfinished, from its first frame to its end
   // panel's button.
   double secondsPerLevel = 600.0;
+  // A change to each level as read from its file (tests: a countdown too short to win).
+  std::function<void(LevelFile&)> adjust;
 };
 
 struct MenuAutoplayRun {

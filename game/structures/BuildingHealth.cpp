@@ -14,6 +14,7 @@
 #include "structures/CrowdEnterExitAnimation.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
+#include "ui/InGameUIManager.h"
 #include "ui/TextLabel.h"
 #include "ui/UIRect.h"
 
@@ -58,10 +59,14 @@ void BuildingHealth::Awake() {
 
 void BuildingHealth::OnEnable() {
   InLevelController::OnSetBombEvent.Subscribe(this, &BuildingHealth::SetBombImage);
+  InGameUIManager::OnShowInformationPanel.Subscribe(this,
+                                                    &BuildingHealth::InstantiateStructureInfoPanel);
 }
 
 void BuildingHealth::OnDisable() {
   InLevelController::OnSetBombEvent.Unsubscribe(this, &BuildingHealth::SetBombImage);
+  InGameUIManager::OnShowInformationPanel.Unsubscribe(
+      this, &BuildingHealth::InstantiateStructureInfoPanel);
 }
 
 void BuildingHealth::Update() {

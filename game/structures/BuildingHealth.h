@@ -52,6 +52,9 @@ class BuildingHealth : public Component {
   TimedSequence SetBombImageWait(Sprite setBombImage, float deployTime);
   void ReArrangeBombImages();
   void Crash();
+  // The information button: opens this building's panel when the spy stands by it, else closes
+  // the panel it has open.
+  void InstantiateStructureInfoPanel();
 
  private:
   TimedSequence ShowAgainLater(Ref<SpriteRenderer> sprite);

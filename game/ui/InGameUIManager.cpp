@@ -94,7 +94,16 @@ void InGameUIManager::Awake() {
   ShowToolCounts();
   // 8. Left-handed: the joystick to the right, the buttons to the left.
   if (PreferencesStore::Instance().GetInt("Move", 0) == 1) {
-    if (SceneObject* area = joystickArea.Get()) area->GetTransform().SetLocalPosition({320.f, 0.f});
+    if (SceneObject* area = joystickArea.Get()) {
+      area->GetTransform().SetLocalPosition({320.f, 0.f});
+      // The joystick's resting base goes to the mirrored place, towards the right edge.
+      if (Joystick* stick = joystick.Get()) {
+        if (UIRect* base = stick->background.Get()) {
+          const Vec2 at = base->AnchoredPosition();
+          base->SetAnchoredPosition({-at.x, at.y});
+        }
+      }
+    }
     if (SceneObject* left = buttonsParentLeft.Get()) left->SetActive(true);
     if (SceneObject* right = buttonsParentRight.Get()) right->SetActive(false);
   }

@@ -11,6 +11,7 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
+#include "player/MinimapBuilder.h"
 #include "player/SpyPlayer.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
@@ -121,8 +122,10 @@ Button& TextButton(SceneObject& parent, const char* name, const char* icon, cons
   } else {
     Picture(button.Object(), "Icon", icon, {-size.x * 0.5f + iconSize * 0.5f + 22.f, 4.f},
             {iconSize, iconSize});
+    // Long words in a smaller size, so that they keep to one line.
+    const float fontSize = word.size() > 12 ? size.y * 0.27f : size.y * 0.36f;
     Label(button.Object(), "Text", word, {iconSize * 0.5f + 6.f, 4.f},
-          {size.x - iconSize - 40.f, size.y}, size.y * 0.36f);
+          {size.x - iconSize - 40.f, size.y}, fontSize);
   }
   return button;
 }
@@ -223,7 +226,7 @@ void BuildHud(SceneObject& deploying, InGameUIManager& ui, const LevelFile& leve
   alertBack.raycastTarget = false;
   ui.alertLevelSliderBackground = alertBack.HandleAs<Image>();
   SceneObject& bar = Box(alert, "AlertSlider", kTop, kCentre, {0.f, -97.f}, {120.f, 30.f});
-  Image& track = ui::CreateImage(bar, "Track", kButton, {}, {}, Color::FromBytes(70, 64, 84));
+  Image& track = ui::CreateImage(bar, "Track", kButton, {}, {}, Color::FromBytes(0xd9, 0xd4, 0xe0));
   Sliced(track, 14.f).raycastTarget = false;
   ui::RectOf(track.Object())->Stretch();
   SceneObject& fillArea = Stretched(bar, "FillArea");
@@ -543,8 +546,8 @@ void BuildEnd(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
             {i == 1 ? 200.f : 150.f, i == 1 ? 200.f : 150.f});
   }
   Label(w, "Title", "", {0.f, 160.f}, {1000.f, 110.f}, 80.f, kGold).SetLocalizationKey("level.win");
-  Picture(w, "Coin", "hud/coin", {-120.f, 20.f}, {110.f, 110.f});
-  TextLabel& coins = Label(w, "Coins", "+0", {60.f, 20.f}, {300.f, 110.f}, 80.f, kGold);
+  Picture(w, "Coin", "hud/coin", {-160.f, 20.f}, {110.f, 110.f});
+  TextLabel& coins = Label(w, "Coins", "+0", {70.f, 20.f}, {300.f, 110.f}, 80.f, kGold);
   coins.alignment = TextAlignment::Left;
   ui.coinText = coins.HandleAs<TextLabel>();
   Button& next = TextButton(w, "Next", "hud/next", "Next level", {300.f, -200.f}, {480.f, 140.f},
@@ -644,8 +647,10 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
 
   // The joystick: a wide area over the lower part of its side of the screen, the base where
   // the thumb lands. Left-handed players ("Move" 1) get it on the right.
+  // Its pivot in its middle, so that the area's local x of -320 (right-handed) or 320
+  // (left-handed) keeps it in the strip.
   SceneObject& strip =
-      Box(deploying, "JoystickStrip", {0.5f, 0.f}, {0.5f, 0.f}, {}, {1920.f, 640.f});
+      Box(deploying, "JoystickStrip", {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, 320.f}, {1920.f, 640.f});
   SceneObject& area = Box(strip, "JoystickArea", kCentre, kCentre, {-320.f, 0.f}, {1280.f, 640.f});
   Joystick& joystick = area.Add<Joystick>();
   joystick.mode = JoystickMode::Floating;
@@ -668,6 +673,7 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   ui.joystick = joystick.HandleAs<Joystick>();
 
   BuildHud(deploying, ui, level);
+  MinimapBuilder::Build(rt, deploying, mapSize);
   SceneObject& right = Stretched(deploying, "ButtonsRight");
   SceneObject& left = Stretched(deploying, "ButtonsLeft");
   BuildButtonGroup(right, ui, b, true);

@@ -5,6 +5,7 @@
 
 #include "game/frontend/FrontEndFixture.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/LevelFile.h"
 #include "scenes/MenuAutoplay.h"
 #include "ui/LevelInterfaceButtons.h"
 
@@ -97,6 +98,25 @@ TEST_F(FrontEndJourneyTest, MenuAutoplayPlaysLevelsFromTheMenuAndComesBack) {
   EXPECT_EQ(Bytes("HH"), IntegerFile(9));
   EXPECT_EQ(Bytes("LL"), IntegerFile(3));
   EXPECT_GT(SaveSystem::LoadCoin(), 0);
+}
+
+// A lost level goes back to the menu and the next start tries it again, for one more heart.
+TEST_F(FrontEndJourneyTest, MenuAutoplayTriesALostLevelAgainFromTheMenu) {
+  MenuAutoplayOptions options;
+  options.levels = 2;
+  options.seed = 7;
+  options.adjust = [](LevelFile& level) { level.levelData.countdownTime = 3; };
+  const MenuAutoplayRun run = PlayFromMenu(options);
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_TRUE(run.backInMenu);
+  ASSERT_EQ(run.results.size(), 2u);
+  for (const AutoplayResult& r : run.results) {
+    EXPECT_FALSE(r.won) << ResultLine(r);
+    EXPECT_EQ(r.level, 3);
+  }
+  EXPECT_EQ(Bytes("HH"), IntegerFile(8)) << "two starts from the menu";
+  EXPECT_EQ(Bytes("LL"), IntegerFile(1)) << "the story was seen, no level won";
+  EXPECT_FALSE(Exists("CC"));
 }
 
 }  // namespace

@@ -37,13 +37,15 @@ TEST(ImageHeaderTest, DeclaredSizesAreBoundedBeforeASurfaceIsMade) {
       {R"(<svg width="100%" height="100%" viewBox="0 0 5000 10">)", "declares 5000 x 10"},
       {R"(<svg width="1e39" height="4">)", "at most 4096 a side"},
       {R"(<svg width="-3" height="4">)", "at most 4096 a side"},
+      {R"(<svg width="-1e300" height="nan">)", "declares -1000000000000000 x ? pixels"},
+      {R"(<svg width="1e999" height="4">)", "declares infinite x 4 pixels"},
       {R"(<svg xmlns="x"><rect width="300000" height="300000"/></svg>)", "must give its size"},
       {R"(<svg data-width="9" stroke-width="2">)", "must give its size"},
       {"<svg width=\"64\" height=\"64\"", "not an SVG image"},
       {"", "not an SVG image"},
   };
   for (const Case& c : svgs) {
-    const std::string refusal = ImageHeader::Refusal(Bytes(c.svg), true);
+    const std::string refusal = ImageHeader::Read(Bytes(c.svg), true).refusal;
     if (c.refusal.empty()) {
       EXPECT_EQ(refusal, "") << c.svg;
     } else {
@@ -51,13 +53,20 @@ TEST(ImageHeaderTest, DeclaredSizesAreBoundedBeforeASurfaceIsMade) {
     }
   }
 
-  EXPECT_EQ(ImageHeader::Refusal(PngHeader(256, 128), false), "");
-  EXPECT_NE(ImageHeader::Refusal(PngHeader(1000000, 1000000), false).find("1000000 x 1000000"),
+  const ImageHeader::Declared png = ImageHeader::Read(PngHeader(256, 128), false);
+  EXPECT_EQ(png.refusal, "");
+  EXPECT_EQ(png.width, 256);
+  EXPECT_EQ(png.height, 128);
+  const ImageHeader::Declared svg =
+      ImageHeader::Read(Bytes(R"(<svg width="10mm" height="7.5" viewBox="0 0 1 1">)"), true);
+  EXPECT_EQ(svg.width, 38);  // 37.8 pixels at 96 a inch, rounded up
+  EXPECT_EQ(svg.height, 8);
+  EXPECT_NE(ImageHeader::Read(PngHeader(1000000, 1000000), false).refusal.find("1000000 x 1000000"),
             std::string::npos);
-  EXPECT_NE(ImageHeader::Refusal(PngHeader(0, 5), false), "");
+  EXPECT_NE(ImageHeader::Read(PngHeader(0, 5), false).refusal, "");
   auto cut = PngHeader(4, 4);
   cut.resize(20);
-  EXPECT_NE(ImageHeader::Refusal(cut, false).find("too short"), std::string::npos);
+  EXPECT_NE(ImageHeader::Read(cut, false).refusal.find("too short"), std::string::npos);
 }
 
 }  // namespace

@@ -344,6 +344,17 @@ TEST_F(UIDrawingTest, TheInterfaceStopsAtTheSafeAreaUnlessABackdropReachesPastIt
   EXPECT_EQ(Count(frame, {300, 0, 20, 180}, kRed), 0);
   EXPECT_NEAR(backdrop.Object().Get<UIRect>()->Size().x, canvas_->Get<Canvas>()->Size().x, 0.01f)
       << "its layout is still the canvas's";
+
+  // A picture wider than the screen, centred: not clipped, and not stretched either.
+  UIRect& backdropRect = *backdrop.Object().Get<UIRect>();
+  backdropRect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {3000.f, 1000.f});
+  const PixelImage wide = Frame();
+  EXPECT_GT(Count(wide, {0, 20, 30, 130}, kBlue), 30 * 130 * 9 / 10);
+  for (const UINode& node : UISystem::Of(runtime_).Nodes()) {
+    if (node.object != &backdrop.Object()) continue;
+    EXPECT_EQ(node.local, backdropRect.GetRect()) << "a picture past the edges was stretched";
+    EXPECT_FALSE(node.clip.has_value());
+  }
 }
 
 }  // namespace

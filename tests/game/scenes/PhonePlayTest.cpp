@@ -132,6 +132,12 @@ TEST_F(LevelSceneTest, GoingToTheBackgroundPausesALevelInPlay) {
   AppLifecycle::GoAway(nullptr);
   EXPECT_EQ(pauses, 1);
   AppLifecycle::ComeBack(nullptr);
+  // Paused by the player before the call: the pause stays as it is.
+  Rt().SetTimeScale(0.f);
+  AppLifecycle::GoAway(nullptr);
+  EXPECT_EQ(pauses, 1);
+  AppLifecycle::ComeBack(nullptr);
+  Rt().SetTimeScale(1.f);
   InLevelController::OnPauseGameClicked.Unsubscribe(&pauses);
 }
 
