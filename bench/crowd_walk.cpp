@@ -1,8 +1,10 @@
 // Crowd walking: one frame of N walkers crossing a city from building to building, our crowd
 // system against DetourCrowd on a Recast mesh of the same map, run side by side frame by frame.
 //
-//   BM_CrowdWalk/N/cell   N walkers, navigation fields on cells of cell/100 units. The reported
-//                         time is ours; the counters give both systems (see bench/README.md).
+//   BM_CrowdWalk/N/cell/every   N walkers, navigation fields on cells of cell/100 units; each of
+//                         our walkers steers every third step (every: 0, the game's setting) or
+//                         every step (every: 1). The reported time is ours; the counters give
+//                         both systems (see bench/README.md).
 //   BM_FieldBuild/cell    building one navigation field for a building of the city.
 #include <benchmark/benchmark.h>
 
@@ -189,7 +191,9 @@ void BM_CrowdWalk(benchmark::State& state) {
   const int buildings = static_cast<int>(city.buildings.size());
 
   WalkableArea area(CityArea(city, cellSize));
-  CrowdSystem ours(area);
+  CrowdSettings settings;
+  if (state.range(2) != 0) settings.steerEvery = 1;
+  CrowdSystem ours(area, settings);
   for (const Rect& b : city.buildings) ours.PrepareDestination(b.Center());
   DetourCrowdRig theirs(city, kClearance, n, kRadius);
 
@@ -321,8 +325,10 @@ void BM_FieldBuild(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CrowdWalk)
-    ->ArgsProduct({{100, 500, 1000, 2000, 5000}, {50}})
-    ->Args({5000, 25})
+    ->ArgsProduct({{100, 500, 1000, 2000, 5000}, {50}, {0}})
+    ->Args({5000, 25, 0})
+    ->Args({2000, 50, 1})
+    ->Args({5000, 50, 1})
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

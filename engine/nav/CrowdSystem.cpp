@@ -254,9 +254,9 @@ void CrowdSystem::StepOnce(float h) {
   // between keeps its velocity, so its steering covers three steps. A twentieth of a second
   // between decisions is far below a person's reaction time, and it lets the crowd cost a
   // third (measured: arrivals and stuck walkers even improve, bench/README.md).
-  constexpr std::uint32_t kSteerEvery = 3;
-  const float blend = std::min(1.f, settings_.responsiveness * h * kSteerEvery);
-  const std::uint32_t phase = static_cast<std::uint32_t>(steps_ % kSteerEvery);
+  const auto steerEvery = static_cast<std::uint32_t>(std::max(1, settings_.steerEvery));
+  const float blend = std::min(1.f, settings_.responsiveness * h * steerEvery);
+  const std::uint32_t phase = static_cast<std::uint32_t>(steps_ % steerEvery);
 
   // Neighbours within range (and the walker itself), gathered without branches first; a walker
   // in the densest crowd considers the first kMaxNeighbours of them.
@@ -269,12 +269,12 @@ void CrowdSystem::StepOnce(float h) {
   constexpr std::size_t kPrefetchAhead = 8;
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kPrefetchAhead < n && s[k + kPrefetchAhead].state == kWalking &&
-        (s[k + kPrefetchAhead].slot + phase) % kSteerEvery == 0) {
+        (s[k + kPrefetchAhead].slot + phase) % steerEvery == 0) {
       const Walker& a = s[k + kPrefetchAhead];
       if (const NavigationField* f = fields_.Ready(a.field)) f->Prefetch({a.x, a.y});
     }
     const Walker& me = s[k];
-    if ((me.slot + phase) % kSteerEvery != 0) {
+    if ((me.slot + phase) % steerEvery != 0) {
       Coast(me, out[k], h, arrival2);
       continue;
     }

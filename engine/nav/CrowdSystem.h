@@ -27,6 +27,8 @@ struct CrowdSettings {
   float personalSpace = 0.1f;
   // How quickly (per second) the walking velocity follows the wanted one; damps jitter.
   float responsiveness = 10.f;
+  // Each walker steers every this many steps and keeps its velocity in between (1: every step).
+  int steerEvery = 3;
   // Longer frames are split into steps of at most this much, so a hitch cannot push walkers
   // through each other or through thin walls.
   float maxSubstep = 0.05f;
@@ -40,7 +42,8 @@ struct CrowdSettings {
 //
 // Each step, in this order: the fields of new destinations that are due become usable; the
 // walkers are sorted into a uniform grid; then every walker moves on by its velocity, stays out
-// of walls and may arrive, and a third of them (each walker every third step) first steer,
+// of walls and may arrive, and a third of them (each walker every third step, see
+// CrowdSettings::steerEvery) first steer,
 // reading only the positions and velocities at the start of the step (so the order of walkers
 // changes nothing):
 //   1. wants to walk at full speed down its destination's navigation field (straight at the

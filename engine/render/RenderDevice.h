@@ -43,7 +43,10 @@ class RenderDevice : public TextureFactory {
 
   // Draw into `target` until it is set back to nullptr (the screen).
   virtual void SetTarget(RenderTarget* target) = 0;
-  virtual std::unique_ptr<RenderTarget> CreateTarget(int width, int height) = 0;
+  // `opaque`: whoever draws into it covers it with an opaque colour first (a camera that clears
+  // to one), so it needs no alpha of its own and is blended onto faster.
+  virtual std::unique_ptr<RenderTarget> CreateTarget(int width, int height,
+                                                     bool opaque = false) = 0;
   // (CreateTexture, from TextureFactory: textures from RGBA8 pixels.)
 
   // Writes what the screen (or headless surface) shows now to a PNG file; false on failure.

@@ -131,7 +131,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   if (device_ == nullptr) return;
   RenderTarget* target = nullptr;
   if (camera.targetTexture) {
-    target = camera.targetTexture->Acquire(*device_);
+    const bool opaque = camera.clearBackground && camera.backgroundColor.a >= 1.f;
+    target = camera.targetTexture->Acquire(*device_, opaque);
     if (target == nullptr) return;
   }
   device_->SetTarget(target);

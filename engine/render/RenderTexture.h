@@ -26,8 +26,9 @@ class RenderTexture {
   // How many times a camera has drawn into it.
   [[nodiscard]] std::uint64_t DrawCount() const { return drawCount_; }
 
-  // The render target on `device`, made on first use (the RenderSystem calls this).
-  RenderTarget* Acquire(RenderDevice& device);
+  // The render target on `device`, made on first use (the RenderSystem calls this); `opaque` when
+  // the camera filling it clears it to an opaque colour.
+  RenderTarget* Acquire(RenderDevice& device, bool opaque = false);
   void MarkDrawn() { ++drawCount_; }
 
  private:

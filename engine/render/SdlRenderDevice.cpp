@@ -119,7 +119,7 @@ class SdlTexture final : public RenderTarget {
     return page_ ? SDL_Point{AtlasPage::kSize, AtlasPage::kSize} : SDL_Point{width_, height_};
   }
   [[nodiscard]] const SdlRenderDevice::Handle* Owner() const { return owner_.get(); }
-  // Every pixel fully opaque (known for textures made from pixels; a render target never is).
+  // Every pixel fully opaque (textures made from pixels that are, render targets made opaque).
   [[nodiscard]] bool Opaque() const { return opaque_; }
 
  private:
@@ -451,17 +451,18 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   target_ = target;
 }
 
-std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int height) {
+std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int height, bool opaque) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, width, height);
+  const Uint32 format = opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* t =
+      SDL_CreateTexture(handle_->renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (t == nullptr) {
     Log::Error(std::string("cannot make a render texture: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto target = std::make_unique<SdlTexture>(handle_, t, width, height);
+  auto target = std::make_unique<SdlTexture>(handle_, t, width, height, opaque);
   // A new target holds whatever memory held; it starts transparent.
   RenderTarget* previous = target_;
   SetTarget(target.get());

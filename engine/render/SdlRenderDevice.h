@@ -52,7 +52,7 @@ class SdlRenderDevice final : public RenderDevice {
   void FillConvexPolygon(const Vec2* points, int count, Color color) override;
   void SetClip(std::optional<Rect> pixels) override;
   void SetTarget(RenderTarget* target) override;
-  std::unique_ptr<RenderTarget> CreateTarget(int width, int height) override;
+  std::unique_ptr<RenderTarget> CreateTarget(int width, int height, bool opaque = false) override;
   std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   bool SaveScreenshot(const std::string& path) override;
 

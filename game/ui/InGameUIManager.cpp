@@ -67,10 +67,21 @@ Vec2 InGameUIManager::CanvasSize() {
 
 void InGameUIManager::NoteSaveProblem(const std::string& what) {
   saveProblem_ = what;
+  // The player is told; the game goes on (nothing that was saved before is lost).
   if (TextLabel* label = saveProblemText.Get()) {
-    label->SetText(what);
+    label->SetText("Progress could not be saved: " + what);
     label->Object().SetActive(true);
+    CancelSchedule(&InGameUIManager::HideSaveProblem);
+    Schedule(&InGameUIManager::HideSaveProblem, 8.f);
   }
+}
+
+void InGameUIManager::OnSaveProblem(const std::string& what) {
+  NoteSaveProblem(what);
+}
+
+void InGameUIManager::HideSaveProblem() {
+  if (TextLabel* label = saveProblemText.Get()) label->Object().SetActive(false);
 }
 
 void InGameUIManager::Awake() {
@@ -180,6 +191,7 @@ void InGameUIManager::OnEnable() {
   C::OnPTUNumberChanged.Subscribe(this, &M::OnPTUNumberChanged);
   C::OnPoliceNumberChanged.Subscribe(this, &M::OnPoliceNumberChanged);
   C::OnAlertLevelChangedUIUnimportant.Subscribe(this, &M::OnAlertLevelChangedUnimportant);
+  SaveSystem::OnSaveProblem.Subscribe(this, &M::OnSaveProblem);
 }
 
 void InGameUIManager::OnDisable() {
@@ -217,6 +229,7 @@ void InGameUIManager::OnDisable() {
   C::OnPTUNumberChanged.Unsubscribe(this, &M::OnPTUNumberChanged);
   C::OnPoliceNumberChanged.Unsubscribe(this, &M::OnPoliceNumberChanged);
   C::OnAlertLevelChangedUIUnimportant.Unsubscribe(this, &M::OnAlertLevelChangedUnimportant);
+  SaveSystem::OnSaveProblem.Unsubscribe(this, &M::OnSaveProblem);
 }
 
 void InGameUIManager::LateUpdate() {

@@ -264,6 +264,8 @@ class InGameUIManager : public Component {
   void LoadLoadingScene();
   [[nodiscard]] bool IsLastLevel();
   void NoteSaveProblem(const std::string& what);
+  void OnSaveProblem(const std::string& what);
+  void HideSaveProblem();
 
   SequenceHandle pauseRoutine_;
   SequenceHandle waitForDeactivePausePanel_;

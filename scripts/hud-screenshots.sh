@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Pictures of the level's interface, made by the autoplay bot headless: a level in play at the
+# screen shapes the game supports, right- and left-handed, the pause, win and lose panels and a
+# house advert. Usage: scripts/hud-screenshots.sh [OUTPUT_DIR] (default docs/screenshots).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+game="${CINDERVALE_BIN:-$root/build/release/cindervale}"
+out="${1:-$root/docs/screenshots}"
+mkdir -p "$out"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# shot NAME LEFT_HANDED ARGS...: level 4, seed 7, a fresh data folder each.
+shot() {
+  local name="$1" left="$2"
+  shift 2
+  local data="$work/$name"
+  mkdir -p "$data"
+  if [ "$left" = 1 ]; then echo '{"Move": 1}' > "$data/preferences.json"; fi
+  "$game" --headless --autoplay --level 4 --seed 7 --data-dir "$data" "$@" \
+    --screenshot "$out/hud-$name.png" 2>/dev/null | head -1
+}
+
+shot level-1920x1080 0 --size 1920x1080 --frames 1000
+shot level-1280x720 0 --size 1280x720 --frames 1000
+shot level-1024x768 0 --size 1024x768 --frames 1000
+shot level-2400x1080 0 --size 2400x1080 --frames 1000
+shot level-left-1920x1080 1 --size 1920x1080 --frames 1000
+shot level-left-1024x768 1 --size 1024x768 --frames 1100
+shot level-left-2400x1080 1 --size 2400x1080 --frames 1000
+shot start-1920x1080 0 --size 1920x1080 --frames 330
+shot pause-1920x1080 0 --size 1920x1080 --frames 900 --autoplay-pause 3
+shot win-1920x1080 0 --size 1920x1080 --frames 2500
+shot lose-1280x720 0 --size 1280x720 --countdown 5 --frames 1100
+shot advert-1920x1080 0 --size 1920x1080 --autoplay-next --frames 2460
