@@ -201,10 +201,10 @@ int RunWindowed(const CommandLine& cl) {
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
 
       // 4. Wait out the rest of the frame at the target frame rate.
-      const int rate = std::max(1, runtime.GetTime().targetFrameRate);
+      const int targetRate = std::max(1, runtime.GetTime().targetFrameRate);
       const double spent =
           static_cast<double>(SDL_GetPerformanceCounter() - lastFrame) / ticksPerSecond;
-      const double left = 1.0 / rate - spent;
+      const double left = 1.0 / targetRate - spent;
       if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
       lastFrame = SDL_GetPerformanceCounter();
     }

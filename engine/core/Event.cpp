@@ -36,24 +36,38 @@ std::size_t EventBase::HandlersOnAllEvents() {
   return count;
 }
 
-std::vector<std::string> EventBase::EventsWithHandlers() {
-  std::vector<std::string> out;
-  for (const EventBase* e = First(); e != nullptr; e = e->next_) {
-    if (e->HandlerCount() > 0) out.push_back(e->Describe());
-  }
-  return out;
-}
-
-std::string EventBase::Readable(const std::type_info& type) {
+namespace {
+std::string Readable(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
+}  // namespace
 
-std::string EventBase::DescribeHandler(const std::type_info* method, const void* key) {
-  if (method != nullptr) return Readable(*method);
-  char address[32];
-  std::snprintf(address, sizeof address, "%p", key);
-  return std::string("a function keyed by ") + address;
+std::vector<std::string> EventBase::EventsWithHandlers() {
+  std::vector<std::string> out;
+  std::vector<HandlerIdentity> handlers;
+  for (const EventBase* e = First(); e != nullptr; e = e->next_) {
+    if (e->HandlerCount() == 0) continue;
+    handlers.clear();
+    e->ListHandlers(handlers);
+    std::string line = Readable(e->EventType());
+    line += " with ";
+    line += std::to_string(handlers.size());
+    line += handlers.size() == 1 ? " handler:" : " handlers:";
+    for (const HandlerIdentity& h : handlers) {
+      line += ' ';
+      if (h.method != nullptr) {
+        line += Readable(*h.method);
+      } else {
+        char address[32];
+        std::snprintf(address, sizeof address, "%p", h.key);
+        line += "a function keyed by ";
+        line += address;
+      }
+    }
+    out.push_back(std::move(line));
+  }
+  return out;
 }

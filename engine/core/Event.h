@@ -27,10 +27,14 @@ class EventBase {
   EventBase& operator=(const EventBase&) { return *this; }  // stays where it is in the registry
   virtual ~EventBase();
 
-  // Who handles this event, for the registry's report.
-  [[nodiscard]] virtual std::string Describe() const = 0;
-  [[nodiscard]] static std::string DescribeHandler(const std::type_info* method, const void* key);
-  [[nodiscard]] static std::string Readable(const std::type_info& type);
+  // Who handles this event, for the registry's report: each handler's method type (nullptr for a
+  // free function) and object or key.
+  struct HandlerIdentity {
+    const std::type_info* method;
+    const void* key;
+  };
+  [[nodiscard]] virtual const std::type_info& EventType() const = 0;
+  virtual void ListHandlers(std::vector<HandlerIdentity>& out) const = 0;
 
  private:
   EventBase* previous_ = nullptr;
@@ -92,11 +96,9 @@ class Event final : public EventBase {
   void Clear() { handlers_.clear(); }
 
  private:
-  [[nodiscard]] std::string Describe() const override {
-    std::string text = Readable(typeid(Event)) + " with " + std::to_string(handlers_.size()) +
-                       " handler" + (handlers_.size() == 1 ? "" : "s") + ":";
-    for (const Entry& e : handlers_) text += " " + DescribeHandler(e.methodType, e.object);
-    return text;
+  [[nodiscard]] const std::type_info& EventType() const override { return typeid(Event); }
+  void ListHandlers(std::vector<HandlerIdentity>& out) const override {
+    for (const Entry& e : handlers_) out.push_back({e.methodType, e.object});
   }
 
   struct Entry {

@@ -285,7 +285,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
     const Rect visible = VisibleArea();
     const Rect& d = quad.destination;
     const auto draw = [&](const Rect& from, const Rect& to) {
-      const SDL_Rect source{
+      const SDL_Rect pixels{
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
           static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
       const SDL_FRect destination{to.x, to.y, to.width, to.height};
@@ -296,9 +296,9 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       // renderers filter for free.
       SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(handle_->renderer, t, &source, &destination);
+        SDL_RenderCopyF(handle_->renderer, t, &pixels, &destination);
       } else {
-        SDL_RenderCopyExF(handle_->renderer, t, &source, &destination, 0.0, nullptr,
+        SDL_RenderCopyExF(handle_->renderer, t, &pixels, &destination, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
       }
     };

@@ -7,9 +7,9 @@
 
 namespace tween_detail {
 
-ShakeTween::ShakeTween(TweenSystem& system, Getter getter, Setter setter, float duration,
+ShakeTween::ShakeTween(TweenSystem& system, Getter getter, Setter setter, float seconds,
                        Vec2 strength, int vibrato, float randomness, bool fadeOut)
-    : PropertyTween(system, duration, Ease::Linear),
+    : PropertyTween(system, seconds, Ease::Linear),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
       strength_(strength),

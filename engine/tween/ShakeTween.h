@@ -21,7 +21,7 @@ class ShakeTween final : public PropertyTween {
   using Getter = std::function<Vec2()>;
   using Setter = std::function<void(Vec2)>;
 
-  ShakeTween(TweenSystem& system, Getter getter, Setter setter, float duration, Vec2 strength,
+  ShakeTween(TweenSystem& system, Getter getter, Setter setter, float seconds, Vec2 strength,
              int vibrato, float randomness, bool fadeOut);
 
   [[nodiscard]] const std::vector<Vec2>& Points() const { return points_; }

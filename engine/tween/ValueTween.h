@@ -58,8 +58,8 @@ class ValueTween final : public PropertyTween {
   using Getter = std::function<T()>;
   using Setter = std::function<void(T)>;
 
-  ValueTween(TweenSystem& system, Getter getter, Setter setter, T end, float duration)
-      : PropertyTween(system, duration, kDefaultEase),
+  ValueTween(TweenSystem& system, Getter getter, Setter setter, T end, float seconds)
+      : PropertyTween(system, seconds, kDefaultEase),
         getter_(std::move(getter)),
         setter_(std::move(setter)),
         end_(end),

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ProjectionCase{"portrait", 1080, 1920, 8.f, {0, 0}, 0.f, {-2, -4}, {300, 1440}},
                     // a camera turned 90 degrees counter-clockwise sees world +x pointing down
                     ProjectionCase{"rotated", 1280, 720, 5.f, {0, 0}, 90.f, {1, 0}, {640, 432}}),
-    [](const testing::TestParamInfo<ProjectionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ProjectionCase>& test) { return test.param.name; });
 
 TEST(CameraMain, PrefersTheTaggedCameraThenAScreenCamera) {
   Runtime runtime;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tag_across_lines_is_text", "<color=red\n>x", {Run("<color=red\n>x")}},
         Case{"stray_close_dropped", "</u></size>x", {Run("x")}},
         Case{"chinese", "<color=red>引爆</color>大楼", {Run("引爆", kRed), Run("大楼")}}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 TEST(RichText, TagColoursFadeWithTheLabel) {
   const Color faded{1.f, 1.f, 1.f, 0.5f};

@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Fills, UIFillTest,
                                                   0.f,
                                                   true,
                                                   {false, false, false, false}}),
-                         [](const testing::TestParamInfo<FillCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FillCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_F(UIDrawingTest, CanvasOrderAndMasksDecideWhatShows) {

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The dirty bomb reads the sixth fuse field, the special bomb the seventh.
         FuseCase{"Bomb5", BombType::Bomb5, 390, 510, false, 1400, 60, "sounds/explosion1"},
         FuseCase{"Bomb6", BombType::Bomb6, 450, 570, false, 1000, 0, "sounds/special_explosion"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ShortFuseCase {
   const char* name;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortFuseCase{"Bomb5Negative", BombType::Bomb5,
                                     WithFuse(&EntityManagerSheet::Bomb6ExplodeTime, -3.f)},
                       ShortFuseCase{"Bomb6Default", BombType::Bomb6, EntityManagerSheet{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StructuresTest, ExplosionSparesDeadBuildingsAndDyingPeopleButHitsUncheckedRuins) {
   BuildingHealth& target = AddBuilding("Shop", {0.f, 0.f}, 500);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OnlookerCase{"ZeroOrOne", EntityManagerSheet::kBomb1Data, {1}},
                       OnlookerCase{"OneToThree", EntityManagerSheet::kBomb2Data, {1, 2, 3}},
                       OnlookerCase{"TwoToFive", EntityManagerSheet::kBomb6Data, {2, 3, 4, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StructuresTest, OnlookersComeAsDrawn) {
   BombExploding& bomb = MakeBomb(BombType::Bomb0, {50.f, 50.f});

@@ -116,7 +116,7 @@ TEST_P(RuinSpectacleTest, FallenBuildingStartsTheSpectacleOnlyForASignalTower) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RuinSpectacleTest,
                          ::testing::Values(RuinCase{"SignalTower", 1}, RuinCase{"Factory", 0}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const auto& test) { return std::string(test.param.kind); });
 
 TEST_F(StructuresTest, PlantedBombIconsLineUpAndTheFourthCoversTheFirst) {
   BuildingHealth& building = AddBuilding("Shop", {0.f, 0.f}, 1000);

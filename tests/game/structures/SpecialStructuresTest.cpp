@@ -53,7 +53,7 @@ TEST_P(HighBuildingTest, RuinDrivesAwayWhoIsNearWhenItFallsAndNobodyLater) {
 INSTANTIATE_TEST_SUITE_P(Falls, HighBuildingTest,
                          ::testing::Values(RuinCase{"WithSomeoneNear", true, 1},
                                            RuinCase{"WithNobodyNear", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class HospitalTest : public StructuresTest {
  protected:
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HospitalCase{"Dead", "Hospital", true, false, 0, 3, false},
                       HospitalCase{"NotTaggedHospital", "Shop", false, false, 0, 3, false},
                       HospitalCase{"LevelInTransition", "Hospital", false, true, 0, 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StructuresTest, PlantationFadesForLayerElevenAndTheFirstToLeaveRestoresIt) {
   SceneObject& field = rt->CreateObject("Plantation");

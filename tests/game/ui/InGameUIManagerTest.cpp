@@ -15,7 +15,9 @@
 #include "level/SaveSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/HouseAdService.h"
+#include "platform/PreferencesStore.h"
 #include "player/SpyPlayer.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InGameUIManager.h"
 #include "ui/LevelInterfaceButtons.h"
@@ -350,6 +352,60 @@ TEST_F(InterfaceTest, ADamagedCoinFileIsShownToThePlayerAndLeftAsItWas) {
   EXPECT_EQ(Saved("CC"), damaged) << "the coins are not written over a file that cannot be read";
   EXPECT_EQ(Saved("LL"), NrbfStream::WriteString("0")) << "the level is saved all the same";
   SaveSystem::ForgetProblems();
+}
+
+}  // namespace
+
+namespace {
+
+// Every button and card of play lies on the screen and off the joystick's area, for both hands
+// on 16:9, 4:3 and 20:9 screens.
+TEST_F(InterfaceTest, PlayLayoutFitsEveryScreenShapeForBothHands) {
+  struct Shape {
+    Vec2 screen;
+    bool leftHanded;
+  };
+  for (const Shape& shape : {Shape{{1920.f, 1080.f}, false}, Shape{{1024.f, 768.f}, false},
+                             Shape{{2400.f, 1080.f}, false}, Shape{{1920.f, 1080.f}, true},
+                             Shape{{1024.f, 768.f}, true}, Shape{{2400.f, 1080.f}, true}}) {
+    UISystem::SetScreenSize(shape.screen);
+    PreferencesStore::Instance().SetInt("Move", shape.leftHanded ? 1 : 0);
+    LoadQuietLevel();
+    StartPlay();
+    UISystem::Of(Rt()).Layout();
+    auto overlaps = [](const Rect& a, const Rect& b) {
+      return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+             b.y < a.y + a.height;
+    };
+    auto box = [](SceneObject& o) {
+      const auto c = o.Get<UIRect>()->WorldCorners();
+      return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const Rect screen{0.f, 0.f, shape.screen.x, shape.screen.y};
+    const Rect stick = box(*Ui().joystickArea.Get());
+    const std::string where = std::to_string(static_cast<int>(shape.screen.x)) + "x" +
+                              std::to_string(static_cast<int>(shape.screen.y)) +
+                              (shape.leftHanded ? " left" : " right");
+    EXPECT_GE(stick.x, -0.5f) << where;
+    EXPECT_GE(stick.y, -0.5f) << "the joystick's area reaches below the screen at " << where;
+    EXPECT_LE(stick.x + stick.width, shape.screen.x + 0.5f) << where;
+    for (const char* name : {"plant", "bombs", "pause"}) {
+      Button* b = LevelInterfaceButtons::Find(Rt(), name);
+      ASSERT_NE(b, nullptr) << name;
+      const Rect r = box(b->Object());
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= screen.width + 0.5f &&
+                  r.y + r.height <= screen.height + 0.5f)
+          << name << " off the screen at " << where;
+      EXPECT_FALSE(overlaps(r, stick)) << name << " over the joystick at " << where;
+    }
+    for (const char* path : {"DeployingBombs/Counters", "DeployingBombs/Wanted"}) {
+      const Rect r = box(*Canvas().Find(path));
+      EXPECT_FALSE(overlaps(r, stick)) << path << " over the joystick at " << where;
+      EXPECT_GE(r.x, -0.5f) << path << " at " << where;
+      EXPECT_LE(r.x + r.width, screen.width + 0.5f) << path << " at " << where;
+    }
+  }
+  PreferencesStore::Instance().DeleteKey("Move");
 }
 
 }  // namespace
