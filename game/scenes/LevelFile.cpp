@@ -380,12 +380,12 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
           for (std::string_view name : kTutorialArrowTargets)
             known = known || name == step.arrowWidget;
           if (!known) {
-            std::string names;
+            std::string widgets;
             for (std::string_view name : kTutorialArrowTargets) {
-              names += (names.empty() ? "" : ", ") + std::string(name);
+              widgets += (widgets.empty() ? "" : ", ") + std::string(name);
             }
             r.Fail(place + ".arrow", "no widget named \"" + step.arrowWidget +
-                                         "\" (expected a place or one of: " + names + ")");
+                                         "\" (expected a place or one of: " + widgets + ")");
           }
         } else {
           step.arrowPlace = r.Point(*arrow, place + ".arrow", level.mapSize);
