@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -121,15 +122,26 @@ T& SceneObject::Add(Args&&... args) {
 
 template <class T>
 T* SceneObject::Get() const {
+  // Exact type first. Comparing the type records' addresses is the cheap test that holds in one
+  // linked program; the full comparison (a string compare on every miss) is only the fallback.
   for (const auto& c : components_) {
     // Named first: clang warns about typeid of an expression that calls operator*.
     const Component& component = *c;
-    if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    if (&typeid(component) == &typeid(T)) return static_cast<T*>(c.get());
   }
-  for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  if constexpr (std::is_final_v<T>) {
+    // Nothing derives from T: only its exact type can match, and a miss needs no cast.
+    for (const auto& c : components_) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+  } else {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
   }
-  return nullptr;
 }
 
 template <class T>

@@ -22,7 +22,7 @@ enum class CanvasScaleMode {
 // another canvas is laid out like any UI rect but draws in its own layer: all canvases are drawn in
 // ascending `sortingOrder` (ties in scene order), and the input system asks the topmost layer
 // first.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr Vec2 kReferenceSize{1920.f, 1080.f};
 

@@ -20,7 +20,7 @@ class Canvas;
 // anchored position moves the transform, and moving the transform (a local-x tween, a world
 // position) moves the anchored position. When the parent's size changes (a window resize), the
 // anchored position is kept and the local position follows.
-class UIRect : public Component {
+class UIRect final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
