@@ -26,16 +26,6 @@
 // --instr-atstart=no bench/level_frame --benchmark_filter=people:2000/busy:0 (only the timed frames
 // of that side are recorded).
 #include <benchmark/benchmark.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION \
-  do {                                  \
-  } while (0)
-#define CALLGRIND_STOP_INSTRUMENTATION \
-  do {                                 \
-  } while (0)
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +38,7 @@
 #include <vector>
 
 #include "BenchLevel.h"
+#include "CallgrindMarks.h"
 #include "CityFixture.h"
 #include "common/LevelLayers.h"
 #include "core/Random.h"

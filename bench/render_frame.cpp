@@ -31,16 +31,6 @@
 // bench/render_frame --benchmark_filter=renderer:0/people:2000/ (only the timed drawing is
 // recorded).
 #include <benchmark/benchmark.h>
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION \
-  do {                                  \
-  } while (0)
-#define CALLGRIND_STOP_INSTRUMENTATION \
-  do {                                 \
-  } while (0)
-#endif
 #include <time.h>
 
 #include <algorithm>
@@ -53,6 +43,7 @@
 #include <vector>
 
 #include "BenchLevel.h"
+#include "CallgrindMarks.h"
 #include "CityFixture.h"
 #include "assets/Assets.h"
 #include "core/Random.h"

@@ -40,6 +40,9 @@ bool AudioDevice::Open() {
     return false;
   }
   Mix_AllocateChannels(kChannels);
+  // The mixer records a pause as the tick count at the time, and a count of 0 reads as "not
+  // paused": a pause in the first millisecond after SDL starts its clock would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   s.open = true;
   s.busy.fill(false);
   // Sounds loaded while silent have no samples yet; they load again with them.

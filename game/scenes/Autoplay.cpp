@@ -14,39 +14,11 @@
 #include "scenes/AutoplayBot.h"
 #include "scenes/AutoplayCamera.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelOutcomeListener.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 
-namespace {
-
-// Hears the level's outcome; a key of its own so that it leaves the events as it found them.
-class OutcomeListener {
- public:
-  OutcomeListener() {
-    InLevelController::OnGameWin.Subscribe(this, [this] { Decide(true); });
-    InLevelController::OnGameLose.Subscribe(this, [this] { Decide(false); });
-  }
-  OutcomeListener(const OutcomeListener&) = delete;
-  OutcomeListener& operator=(const OutcomeListener&) = delete;
-  ~OutcomeListener() {
-    InLevelController::OnGameWin.Unsubscribe(this);
-    InLevelController::OnGameLose.Unsubscribe(this);
-  }
-
-  [[nodiscard]] bool Decided() const { return decided_; }
-  [[nodiscard]] bool Won() const { return won_; }
-
- private:
-  void Decide(bool won) {
-    if (decided_) return;
-    decided_ = true;
-    won_ = won;
-  }
-  bool decided_ = false;
-  bool won_ = false;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   AutoplayResult result;
@@ -81,7 +53,7 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
 
   Random::ClearScript();
   Random::Seed(options.seed);
-  OutcomeListener outcome;
+  LevelOutcomeListener outcome;
   Runtime runtime;
   LevelSceneHooks hooks;
   hooks.addInput = [seed = options.seed, idle = options.idle, goesOn = options.goesOnAfterTheEnd,
@@ -121,6 +93,17 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   }
 
   result.seconds = runtime.GameTimeExact() - start;
+  ReadLevelState(runtime, result);
+  result.finished = outcome.Decided();
+  result.won = outcome.Won();
+  if (!result.finished && !camera) {
+    result.error = "the level had no outcome after " + std::to_string(static_cast<int>(limit)) +
+                   " seconds of play";
+  }
+  return result;
+}
+
+void ReadLevelState(Runtime& runtime, AutoplayResult& result) {
   if (SceneObject* main = runtime.Find("MainController")) {
     if (auto* controller = main->Get<InLevelController>()) {
       result.killed = controller->killedNumber;
@@ -133,13 +116,6 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
   if (SceneObject* countsObject = runtime.Find("LevelCounts")) {
     if (auto* counts = countsObject->Get<LevelCounts>()) result.counts = counts->Tally();
   }
-  result.finished = outcome.Decided();
-  result.won = outcome.Won();
-  if (!result.finished && !camera) {
-    result.error = "the level had no outcome after " + std::to_string(static_cast<int>(limit)) +
-                   " seconds of play";
-  }
-  return result;
 }
 
 std::string ResultLine(const AutoplayResult& result) {

@@ -9,6 +9,7 @@
 
 #include "scenes/LevelCounts.h"
 
+class Runtime;
 struct LevelFile;
 
 // `cindervale --headless --autoplay --level B --seed S --data-dir DIR`: the bot plays the level
@@ -63,6 +64,10 @@ struct AutoplayResult {
 // Plays the level and reports how it went. The engine's random source is seeded with the
 // options' seed first, so the same options play the same game.
 AutoplayResult PlayAutoplay(const AutoplayOptions& options);
+
+// Fills the result's counters (killed, money, bombs planted, what happened) from the level scene
+// the runtime is playing; what the scene does not hold stays as it was.
+void ReadLevelState(Runtime& runtime, AutoplayResult& result);
 
 // "result: WIN level=3 time=41.25 killed=2 money=350" (LOSE for a loss, NONE when the level
 // never decided)

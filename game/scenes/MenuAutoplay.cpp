@@ -9,6 +9,7 @@
 #include "level/SaveSystem.h"
 #include "platform/Input.h"
 #include "scenes/AutoplayBot.h"
+#include "scenes/LevelOutcomeListener.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
 #include "ui/Button.h"
@@ -19,32 +20,6 @@ namespace {
 constexpr int kFirstLevel = 3;
 // Seconds a screen is left to settle before the bot presses anything on it.
 constexpr double kMenuPause = 1.0;
-
-class LevelOutcome {
- public:
-  LevelOutcome() {
-    InLevelController::OnGameWin.Subscribe(this, [this] { Decide(true); });
-    InLevelController::OnGameLose.Subscribe(this, [this] { Decide(false); });
-  }
-  LevelOutcome(const LevelOutcome&) = delete;
-  LevelOutcome& operator=(const LevelOutcome&) = delete;
-  ~LevelOutcome() {
-    InLevelController::OnGameWin.Unsubscribe(this);
-    InLevelController::OnGameLose.Unsubscribe(this);
-  }
-  void Clear() { decided_ = false; }
-  [[nodiscard]] bool Decided() const { return decided_; }
-  [[nodiscard]] bool Won() const { return won_; }
-
- private:
-  void Decide(bool won) {
-    if (decided_) return;
-    decided_ = true;
-    won_ = won;
-  }
-  bool decided_ = false;
-  bool won_ = false;
-};
 
 bool ClickButton(Runtime& runtime, const char* path) {
   SceneObject* object = runtime.Find(path);
@@ -58,15 +33,7 @@ AutoplayResult ResultOf(Runtime& runtime, int buildIndex, bool won, double secon
   result.won = won;
   result.level = buildIndex;
   result.seconds = seconds;
-  if (SceneObject* main = runtime.Find("MainController")) {
-    if (auto* controller = main->Get<InLevelController>()) {
-      result.killed = controller->killedNumber;
-      result.money = controller->money;
-    }
-  }
-  if (SceneObject* bot = runtime.Find("AutoplayBot")) {
-    if (auto* b = bot->Get<AutoplayBot>()) result.bombsPlanted = b->BombsPlanted();
-  }
+  ReadLevelState(runtime, result);
   return result;
 }
 
@@ -86,7 +53,7 @@ MenuAutoplayRun PlayFromMenu(const MenuAutoplayOptions& options,
   Random::ClearScript();
   Random::Seed(options.seed);
   Input::Get().Reset();
-  LevelOutcome outcome;
+  LevelOutcomeListener outcome;
   Runtime runtime;
   LevelSceneHooks hooks;
   hooks.addInput = [seed = options.seed](Runtime& rt, const LevelFile&) {
