@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SceneObject.h"
+#include "crowds/TargetCrowd.h"
 #include "game/support/LevelSceneFixture.h"
 #include "player/MinimapController.h"
 #include "render/Camera.h"
@@ -181,6 +182,18 @@ TEST_P(InterfacePicturesTest, TutorialStepsPointAtTheirWidgetAndPlace) {
   EXPECT_GT(c.r, 0.8f);
   EXPECT_GT(c.g, 0.6f);
   EXPECT_LT(c.b, 0.5f);
+}
+
+TEST_P(InterfacePicturesTest, WantedPosterAliveAndDead) {
+  StartPlay();
+  Rt().StepSeconds(2.0);
+  const PixelImage alive = Picture("target-photo");
+  TargetCrowd::OnTargetDeath.Raise();
+  Rt().StepSeconds(0.5);
+  const PixelImage dead = Picture("target-dead");
+  SceneObject& poster = *Rt().Find("Canvas/DeployingBombs/Wanted");
+  EXPECT_GT(Difference(alive, dead, PixelBox(*poster.Find("PhotoFrame")->Get<UIRect>(), 4)), 0.05)
+      << "the dead mark covers the photo";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InterfacePicturesTest, testing::Values("English", "Chinese"));
