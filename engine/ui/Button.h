@@ -12,7 +12,7 @@ enum class ButtonFeedback { None, Tint, Scale, TintAndScale };
 // arguments). While it is not usable it ignores the pointer and draws with `disabledTint`.
 // Feedback applies when drawing only: the object's own colour and scale (which tweens may be
 // animating) are left alone.
-class Button : public Selectable {
+class Button final : public Selectable {
  public:
   std::function<void()> onClick;
   ButtonFeedback feedback = ButtonFeedback::TintAndScale;

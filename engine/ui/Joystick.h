@@ -17,7 +17,7 @@ enum class JoystickMode {
 // axis -1..1, y up, length at most 1): from a drag that started in the area, else from the
 // movement keys and the gamepad's stick (Input::MoveDirection), and reports it to `onMove`. While
 // it is not usable the direction is zero and the knob rests at the centre.
-class Joystick : public Selectable {
+class Joystick final : public Selectable {
  public:
   Ref<UIRect> background;
   Ref<UIRect> knob;

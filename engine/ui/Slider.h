@@ -13,7 +13,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // value and a handle placed at the value (either may be absent). Dragging on the slider sets the
 // value from the pointer when it is usable; bars that only display (the alert level, hearts) are
 // simply made not usable or given no handle.
-class Slider : public Selectable {
+class Slider final : public Selectable {
  public:
   float minValue = 0.f;
   float maxValue = 1.f;
