@@ -57,9 +57,6 @@ TEST_F(AutoplayTest, BotWinsTheFirstLevel) {
 // wins each with three seeds; nobody at the controls loses.
 TEST_F(AutoplayTest, BotWinsAndAnIdlePlayerLoses) {
   for (int buildIndex : {3, 4, 7, 11, 12}) {
-    // The tight kill limit (11) and the short countdown (12) are hard since their crowds have
-    // the nine seconds of the opening to gather at the buildings: there two seeds of three win.
-    const bool hard = buildIndex == 11 || buildIndex == 12;
     int wins = 0;
     std::string lost;
     for (std::uint64_t seed : {1u, 2u, 3u}) {
@@ -72,7 +69,7 @@ TEST_F(AutoplayTest, BotWinsAndAnIdlePlayerLoses) {
         lost += " seed " + std::to_string(seed) + ": " + ResultLine(result) + " " + result.error;
       }
     }
-    EXPECT_GE(wins, hard ? 2 : 3) << lost;
+    EXPECT_EQ(wins, 3) << lost;
   }
   // An idle game runs the whole countdown: two small levels here, every level in the sweep.
   for (int buildIndex : {3, 7}) {
