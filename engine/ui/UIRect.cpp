@@ -8,6 +8,9 @@ Canvas* RootCanvasOn(const SceneObject& object) {
   Canvas* c = object.Get<Canvas>();
   return c != nullptr && c->IsRoot() ? c : nullptr;
 }
+// The layout pass now running (0: none) and the last one begun; the game runs on one thread.
+unsigned runningLayoutPass = 0;
+unsigned lastLayoutPass = 0;
 }  // namespace
 
 Canvas* UIRect::OwnCanvas() const {
@@ -23,8 +26,27 @@ Vec2 UIRect::ParentSize() const {
   const SceneObject* parent = Object().Parent();
   if (parent == nullptr) return {};
   if (const Canvas* canvas = RootCanvasOn(*parent)) return canvas->Size();
-  if (const UIRect* rect = parent->Get<UIRect>()) return rect->Size();
+  if (const UIRect* rect = parent->Get<UIRect>()) {
+    if (runningLayoutPass != 0 && rect->layoutPass_ == runningLayoutPass) return rect->layoutSize_;
+    return rect->Size();
+  }
   return {};
+}
+
+UIRect::LayoutPass::LayoutPass() {
+  // Zero means "no pass": skip it when the count wraps.
+  if (++lastLayoutPass == 0) ++lastLayoutPass;
+  runningLayoutPass = lastLayoutPass;
+}
+
+UIRect::LayoutPass::~LayoutPass() {
+  runningLayoutPass = 0;
+}
+
+void UIRect::KeepLayoutSize(Vec2 size) const {
+  if (runningLayoutPass == 0) return;
+  layoutSize_ = size;
+  layoutPass_ = runningLayoutPass;
 }
 
 Vec2 UIRect::Size() const {

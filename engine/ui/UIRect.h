@@ -66,9 +66,26 @@ class UIRect final : public Component {
   // the UI system's layout pass each frame).
   void Sync();
 
+  // While the UI system lays a frame out, each rect's size is kept as it is visited, so the
+  // rects under it read their parent's size instead of walking up the whole chain again (the
+  // layout visits parents before children and changes no sizes on the way down). Outside a
+  // layout pass every size is computed afresh.
+  class LayoutPass {
+   public:
+    LayoutPass();
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+  };
+  // Keeps `size` as this rect's size for the running layout pass (none: nothing is kept).
+  void KeepLayoutSize(Vec2 size) const;
+
  private:
   [[nodiscard]] Vec2 ParentSize() const;
   [[nodiscard]] Vec2 AnchorReference() const;
+
+  mutable Vec2 layoutSize_{};
+  mutable unsigned layoutPass_ = 0;
 
   Vec2 anchored_{};
   Vec2 lastLocal_{};

@@ -117,6 +117,7 @@ void UISystem::Unregister(Canvas& canvas) {
 }
 
 void UISystem::Layout() {
+  const UIRect::LayoutPass pass;
   nodes_.clear();
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [](const auto& e) { return e.first.Get() == nullptr; }),
@@ -205,6 +206,7 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     node.matrix = p.matrix;
     node.hitMatrix = p.hitMatrix;
     node.local = rect->GetRect();
+    rect->KeepLayoutSize({node.local.width, node.local.height});
     const bool extended = rect->extendIntoInsets && !isLayerRoot && layer != nullptr &&
                           object.Parent() == &layer->Object() && layer->IsRoot() && p.clip;
     if (extended) {
