@@ -5,8 +5,14 @@
 #include "nav/NavigationSystem.h"
 
 NavigationSystem* PathAgent::System() const {
-  if (system_ == nullptr) system_ = &GetRuntime().GetOrAddSystem<NavigationSystem>();
+  // Asked on every physics step: the lookup, once per agent, stays out of this path.
+  if (system_ == nullptr) [[unlikely]]
+    system_ = FindSystem();
   return system_;
+}
+
+NavigationSystem* PathAgent::FindSystem() const {
+  return &GetRuntime().GetOrAddSystem<NavigationSystem>();
 }
 
 void PathAgent::Join() {

@@ -39,6 +39,7 @@ class PathAgent final : public Component {
 
  private:
   NavigationSystem* System() const;
+  [[gnu::noinline]] NavigationSystem* FindSystem() const;
   void Join();
   void Leave();
 
