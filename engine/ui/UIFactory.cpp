@@ -59,3 +59,12 @@ Button& ui::CreateButton(SceneObject& parent, std::string name, const std::strin
 UIRect* ui::RectOf(SceneObject& object) {
   return object.Get<UIRect>();
 }
+
+UIRect& ui::PlaceAt(SceneObject& object, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
+  UIRect& r = *RectOf(object);
+  r.anchorMin = r.anchorMax = anchor;
+  r.pivot = pivot;
+  r.SetSize(size);
+  r.SetAnchoredPosition(at);
+  return r;
+}

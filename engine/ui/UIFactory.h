@@ -31,4 +31,7 @@ Button& CreateButton(SceneObject& parent, std::string name, const std::string& s
                      std::function<void()> onClick = {});
 // The UIRect of an object (nullptr when it has none).
 UIRect* RectOf(SceneObject& object);
+// Puts an object's UIRect at `at` from the point `anchor` of its parent (both anchors there),
+// turning about `pivot`, at `size`; the object must have a UIRect.
+UIRect& PlaceAt(SceneObject& object, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size);
 }  // namespace ui

@@ -17,20 +17,11 @@ constexpr Color kCream = Color::FromBytes(0xff, 0xf4, 0xdc);
 constexpr Vec2 kContentSize{560.f, 330.f};
 constexpr float kHeart = 15.f;  // 35 hearts fill the row
 
-UIRect& Placed(SceneObject& o, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-  UIRect& r = *ui::RectOf(o);
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = pivot;
-  r.SetSize(size);
-  r.SetAnchoredPosition(at);
-  return r;
-}
-
 // A row of hearts as a slider whose filled part is a tiled image: `value` hearts of 35 show.
 Slider& HeartRow(SceneObject& parent, const char* name, const char* sprite, float y) {
   SceneObject& row = ui::CreateRect(parent, name);
-  Placed(row, {0.f, 1.f}, {0.f, 1.f}, {24.f, y},
-         {kHeart * StructureInfoController::kFullRowHearts, kHeart});
+  ui::PlaceAt(row, {0.f, 1.f}, {0.f, 1.f}, {24.f, y},
+              {kHeart * StructureInfoController::kFullRowHearts, kHeart});
   SceneObject& area = ui::CreateRect(row, "FillArea");
   ui::RectOf(area)->Stretch();
   Image& fill = ui::CreateImage(area, "Fill", sprite, {}, {});
@@ -55,14 +46,14 @@ void IconRow(SceneObject& parent, const char* name, const char* captionKey, cons
   caption.SetLocalizationKey(captionKey);
   caption.color = kInk;
   caption.alignment = TextAlignment::Left;
-  Placed(caption.Object(), {0.f, 1.f}, {0.f, 0.5f}, {24.f, y}, {200.f, 44.f});
+  ui::PlaceAt(caption.Object(), {0.f, 1.f}, {0.f, 0.5f}, {24.f, y}, {200.f, 44.f});
   SceneObject& row = ui::CreateRect(parent, name);
-  Placed(row, {0.f, 1.f}, {0.f, 0.5f}, {230.f, y}, {5.f * 48.f, 44.f});
+  ui::PlaceAt(row, {0.f, 1.f}, {0.f, 0.5f}, {230.f, y}, {5.f * 48.f, 44.f});
   for (int i = 0; i < StructureInfoController::kIcons; ++i) {
     Image& icon = ui::CreateImage(row, "Icon" + std::to_string(i), sprite, {}, {42.f, 42.f});
     icon.raycastTarget = false;
-    Placed(icon.Object(), {0.f, 0.5f}, {0.f, 0.5f}, {48.f * static_cast<float>(i), 0.f},
-           {42.f, 42.f});
+    ui::PlaceAt(icon.Object(), {0.f, 0.5f}, {0.f, 0.5f}, {48.f * static_cast<float>(i), 0.f},
+                {42.f, 42.f});
   }
 }
 
@@ -84,7 +75,7 @@ Template StructureInfoPanelTemplate(const EntityManagerSheet& entityData) {
     TextLabel& title = ui::CreateText(content, "Title", "", {}, {500.f, 56.f}, 40.f);
     title.color = kInk;
     title.alignment = TextAlignment::Left;
-    Placed(title.Object(), {0.f, 1.f}, {0.f, 1.f}, {24.f, -14.f}, {500.f, 56.f});
+    ui::PlaceAt(title.Object(), {0.f, 1.f}, {0.f, 1.f}, {24.f, -14.f}, {500.f, 56.f});
 
     HeartRow(content, "HealthBar", "infopanel/heart_empty", -78.f);
     HeartRow(content, "CurrentHealth", "ui/widgets/heart", -78.f);
@@ -92,14 +83,15 @@ Template StructureInfoPanelTemplate(const EntityManagerSheet& entityData) {
     IconRow(content, "Magnet", "infopanel.draws", "infopanel/magnet", -178.f);
 
     SceneObject& people = ui::CreateRect(content, "Population");
-    Placed(people, {0.f, 1.f}, {0.f, 1.f}, {24.f, -210.f}, {9.f * 56.f, 2.f * 50.f});
+    ui::PlaceAt(people, {0.f, 1.f}, {0.f, 1.f}, {24.f, -210.f}, {9.f * 56.f, 2.f * 50.f});
     for (int k = 0; k < StructureInfoController::kFaces; ++k) {
       Image& face = ui::CreateImage(people, "Face" + std::to_string(k), "infopanel/face_faded", {},
                                     {44.f, 44.f});
       face.preserveAspect = true;
       face.raycastTarget = false;
-      Placed(face.Object(), {0.f, 1.f}, {0.f, 1.f},
-             {56.f * static_cast<float>(k % 9), -50.f * static_cast<float>(k / 9)}, {44.f, 44.f});
+      ui::PlaceAt(face.Object(), {0.f, 1.f}, {0.f, 1.f},
+                  {56.f * static_cast<float>(k % 9), -50.f * static_cast<float>(k / 9)},
+                  {44.f, 44.f});
     }
 
     auto& controller = panel.Add<StructureInfoController>();

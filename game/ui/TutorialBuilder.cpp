@@ -87,15 +87,6 @@ std::function<SceneObject*()> WidgetFinder(Runtime& rt, const std::string& name)
       [&rt, p = std::string(path)]() -> SceneObject* { return p.empty() ? nullptr : rt.Find(p); };
 }
 
-UIRect& Place(SceneObject& o, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-  UIRect& r = *ui::RectOf(o);
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = pivot;
-  r.SetSize(size);
-  r.SetAnchoredPosition(at);
-  return r;
-}
-
 }  // namespace
 
 void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& level) {
@@ -126,7 +117,7 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
   }
 
   SceneObject& texts = ui::CreateRect(root, "TutoTexts");
-  Place(texts, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {1100.f, 300.f});
+  ui::PlaceAt(texts, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {1100.f, 300.f});
   auto& tutorial = root.Add<Tutorial>();
   for (std::size_t i = 0; i < level.tutorialSteps.size(); ++i) {
     const LevelTutorialStep& step = level.tutorialSteps[i];
@@ -158,7 +149,7 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
                                   {300.f, 110.f}, [handle] {
                                     if (Tutorial* t = handle.Get()) t->NextClicked();
                                   });
-  Place(next.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -170.f}, {300.f, 110.f});
+  ui::PlaceAt(next.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -170.f}, {300.f, 110.f});
   next.Object().Get<Image>()->color = Color::FromBytes(0x5c, 0xc8, 0x5a);
   TextLabel& nextWord = ui::CreateText(next.Object(), "Text", "", {}, {280.f, 100.f}, 48.f);
   nextWord.SetLocalizationKey("common.next");
@@ -169,7 +160,7 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
                                    {110.f, 110.f}, [handle] {
                                      if (Tutorial* t = handle.Get()) t->CloseClicked();
                                    });
-  Place(close.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {600.f, 230.f}, {110.f, 110.f});
+  ui::PlaceAt(close.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {600.f, 230.f}, {110.f, 110.f});
   close.Object().Get<Image>()->color = Color::FromBytes(0xe8, 0x41, 0x3c);
   Image& cross = ui::CreateImage(close.Object(), "Icon", "hud/close", {}, {70.f, 70.f});
   cross.raycastTarget = false;
