@@ -40,6 +40,25 @@ std::string ErrorOf(const std::string& text) {
   return "";
 }
 
+// One way to break the valid level, and what its error must say.
+struct BrokenLevel {
+  const char* what;
+  std::function<void(json&)> breakIt;
+  const char* message;
+};
+
+// Each broken level fails with one message naming the file and saying what was wrong.
+template <std::size_t N>
+void ExpectEachRefused(const BrokenLevel (&cases)[N]) {
+  for (const BrokenLevel& c : cases) {
+    json level = ValidLevel();
+    c.breakIt(level);
+    const std::string error = ErrorOf(level.dump(2));
+    EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+  }
+}
+
 TEST(LevelFileTest, ReadsEveryPartOfALevel) {
   const LevelFile level = LevelFile::Parse(ValidLevel().dump(), "levels/test.json");
   EXPECT_EQ(level.name, "Test Street");
@@ -90,12 +109,7 @@ TEST(LevelFileTest, ShippedLevelsAndSceneListRead) {
 
 // Each broken file fails with one message that names the file, the place and what was expected.
 TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
-  struct Case {
-    const char* what;
-    std::function<void(json&)> breakIt;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BrokenLevel cases[] = {
       {"unknown top-level key", [](json& j) { j["colour"] = 1; }, "level.colour: not a field"},
       {"missing name", [](json& j) { j.erase("name"); }, "level: missing \"name\""},
       {"countdown 0", [](json& j) { j["levelData"]["countdownTime"] = 0; },
@@ -160,24 +174,13 @@ TEST(LevelFileTest, BrokenFilesSayWhereAndWhat) {
        },
        "tutorial[1]"},
   };
-  for (const Case& c : cases) {
-    json level = ValidLevel();
-    c.breakIt(level);
-    const std::string error = ErrorOf(level.dump(2));
-    EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
-  }
+  ExpectEachRefused(cases);
 }
 
 // Every number a level sets has a range the game's arithmetic carries; anything outside it is
 // refused by name, never read as something else (a cut integer, infinity) and never an abort.
 TEST(LevelFileTest, NumbersOutsideWhatTheGameCarriesAreRefused) {
-  struct Case {
-    const char* what;
-    std::function<void(json&)> breakIt;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BrokenLevel cases[] = {
       {"countdown whose tenths overflow",
        [](json& j) { j["levelData"]["countdownTime"] = 214748365; },
        "\"countdownTime\": expected a whole number from 0 to 86400"},
@@ -217,13 +220,7 @@ TEST(LevelFileTest, NumbersOutsideWhatTheGameCarriesAreRefused) {
       {"hit points past the range", [](json& j) { j["buildings"][0]["hp"] = 4294967296ull; },
        "buildings[0].hp: expected a whole number from 1 to 1000000"},
   };
-  for (const Case& c : cases) {
-    json level = ValidLevel();
-    c.breakIt(level);
-    const std::string error = ErrorOf(level.dump(2));
-    EXPECT_EQ(error.rfind("levels/test.json, ", 0), 0u) << c.what << ": " << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
-  }
+  ExpectEachRefused(cases);
 }
 
 // Texts the JSON library would throw from (a number past a double) or that would exhaust the
