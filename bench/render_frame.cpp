@@ -159,6 +159,7 @@ void BM_RenderFrame(benchmark::State& state) {
   double drawn = 0.0;
   double load = 0.0;
   double firstPicture = 0.0;
+  SdlRenderDevice::DrawStats stats;
   for (auto _ : state) {
     Random::Seed(5);
     InLevelController::isInTransition = true;
@@ -199,6 +200,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 
     render.SetStageDrawing(false);
+    device.ResetStats();
     wall.clear();
     cpu.clear();
     std::size_t drawnTotal = 0;
@@ -217,6 +219,7 @@ void BM_RenderFrame(benchmark::State& state) {
       drawnTotal += render.LastDrawCount();
     }
     drawn = static_cast<double>(drawnTotal) / timedFrames;
+    stats = device.Stats();
     if (const char* shot = std::getenv("RENDER_SHOT")) {
       (void)device.SaveScreenshot(std::string(shot) + "-" + std::to_string(people) + ".png");
     }
@@ -235,6 +238,19 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["drawn"] = drawn;
   state.counters["load_ms"] = load * 1e3;
   state.counters["first_picture_ms"] = firstPicture * 1e3;
+  // Draws per frame by kind, and the megapixels they covered (on the software renderer the time
+  // goes with the pixels): copies, blended copies, stretched, turned, flat fills, geometry.
+  static constexpr const char* kKindNames[SdlRenderDevice::DrawStats::kKinds] = {
+      "copy", "blend", "scaled", "turned", "fill", "geometry"};
+  for (int k = 0; k < SdlRenderDevice::DrawStats::kKinds; ++k) {
+    state.counters[std::string("n_") + kKindNames[k]] =
+        static_cast<double>(stats.count[k]) / timedFrames;
+    if (k != SdlRenderDevice::DrawStats::kGeometry) {
+      state.counters[std::string("mpx_") + kKindNames[k]] = stats.pixels[k] / timedFrames / 1e6;
+    }
+  }
+  state.counters["n_prepared"] = static_cast<double>(stats.prepared) / timedFrames;
+  state.counters["targets"] = static_cast<double>(stats.targetSwitches) / timedFrames;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");
   made.window.reset();

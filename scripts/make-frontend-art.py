@@ -122,7 +122,7 @@ def cloud(cx, cy):
 
 def menu_background():
     b = sky(["#2a2452", "#3a2e66", "#553a78", "#7a4a80", "#a45c7c", "#d27a6e"], Y0, 900)
-    b += moon(1540, 200, 90) + stars(4, 40, 420)
+    b += moon(1640, 300, 80) + stars(4, 40, 420)
     b += skyline(5, 820, 260, 480, ["#4a3a6e"], None, stroke=4)
     b += skyline(6, 880, 180, 380, ["#3b2f5c", "#33294f", "#43356a"],
                  ["#ffd86b", "#ffc24a", "#ffe9a3"], 0.55, antennas=0.4)

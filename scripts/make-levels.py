@@ -255,19 +255,27 @@ def Compact(level):
 
 # The campaign, easiest first. lots = columns x rows of the grid; buildings = (kind, count).
 CAMPAIGN = [
+    # The tutorial: three small buildings, a quiet street, one member of the bomb squad to meet.
+    # Steps with a task go on once the player has done it (or with next); the others are read.
     dict(file="level1.json", name="Market Lane", seed=11, lots=(5, 3), parks=2,
-         buildings=[("Shop", 2), ("Bookshop", 1)], people=16, money=1500, reward=100,
+         buildings=[("Shop", 2), ("Bookshop", 1)], people=16, ptu=1, money=1500, reward=100,
          time=120, kill=6,
          tutorial=[
-             {'text': 'tutorial.walk', 'arrow': 'joystick', 'rotation': 0, 'mask': True},
-             {'text': 'tutorial.bombPanel', 'arrow': 'bombs', 'rotation': 90, 'mask': True},
-             {'text': 'tutorial.buy', 'arrow': 'money', 'rotation': 180, 'mask': True},
-             {'text': 'tutorial.plant', 'arrow': [2.83, 6.45], 'rotation': 180, 'mask': True},
-             {'text': 'tutorial.plantButton', 'arrow': 'plant', 'rotation': 90, 'mask': True},
+             {'text': 'tutorial.walk', 'arrow': 'joystick', 'rotation': 0,
+              'task': 'walk'},
+             {'text': 'tutorial.bombPanel', 'arrow': 'bombs', 'rotation': 90,
+              'task': 'openBombs'},
+             {'text': 'tutorial.buy', 'arrow': 'money', 'rotation': 180,
+              'task': 'chooseBomb'},
+             {'text': 'tutorial.plant', 'arrow': [2.83, 6.45], 'rotation': 180,
+              'task': 'reachBuilding'},
+             {'text': 'tutorial.plantButton', 'arrow': 'plant', 'rotation': 90,
+              'task': 'plant'},
              {'text': 'tutorial.alert', 'arrow': 'alert', 'rotation': 180, 'mask': True},
-             {'text': 'tutorial.squad', 'arrow': 'ptu', 'rotation': 180, 'mask': True},
-             {'text': 'tutorial.potion', 'arrow': 'bombs', 'rotation': 90, 'mask': True},
-             {'text': 'tutorial.goal', 'arrow': 'countdown', 'rotation': 180, 'mask': True, 'close': True},
+             {'text': 'tutorial.squad', 'arrow': 'squad', 'rotation': 180, 'mask': True},
+             {'text': 'tutorial.potion', 'arrow': 'bombs', 'rotation': 90, 'task': 'potion'},
+             {'text': 'tutorial.goal', 'arrow': 'countdown', 'rotation': 180, 'mask': True,
+              'close': True},
          ]),
     dict(file="level2.json", name="Harbour Street", seed=12, lots=(6, 3), parks=3,
          buildings=[("Shop", 5)], people=30, money=2000, reward=120, time=120, kill=10),

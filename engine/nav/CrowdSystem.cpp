@@ -220,8 +220,18 @@ void CrowdSystem::SetRadius(AgentHandle agent, float radius) {
 }
 
 void CrowdSystem::PrepareDestination(Vec2 point) {
-  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
-  fields_.Prepare(area_.NearestWalkable(point));
+  PrepareDestinations({point});
+}
+
+void CrowdSystem::PrepareDestinations(const std::vector<Vec2>& points) {
+  std::vector<Vec2> goals;
+  goals.reserve(points.size());
+  for (const Vec2 point : points) {
+    if (std::isfinite(point.x) && std::isfinite(point.y)) {
+      goals.push_back(area_.NearestWalkable(point));
+    }
+  }
+  fields_.PrepareAll(goals);
 }
 
 void CrowdSystem::Step(float dt) {

@@ -99,6 +99,9 @@ class CrowdSystem {
   // Builds the field of a destination known in advance now, so walkers sent there later need
   // not wait for it (call it for the level's buildings while the level loads).
   void PrepareDestination(Vec2 point);
+  // The same for several destinations at once, their fields built side by side (see
+  // FieldCache::PrepareAll): as calling PrepareDestination for each in turn, only sooner.
+  void PrepareDestinations(const std::vector<Vec2>& points);
 
   // Moves every walker by `dt` seconds of game time; nothing moves when `dt` is 0 (paused).
   void Step(float dt);

@@ -1,6 +1,7 @@
 #include "nav/FieldCache.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "nav/WalkableArea.h"
 
@@ -75,13 +76,42 @@ void FieldCache::Release(int slot) {
 }
 
 void FieldCache::Prepare(Vec2 goal) {
-  bool created = false;
-  const int slot = FindOrCreate(goal, created);
-  Slot& s = slots_[static_cast<std::size_t>(slot)];
-  if (created) {
-    s.ready = std::make_unique<NavigationField>(NavigationField::Build(area_, goal));
-    EvictIdleBeyondLimit();
+  PrepareAll({goal});
+}
+
+void FieldCache::PrepareAll(const std::vector<Vec2>& goals) {
+  // Which fields stay does not depend on whether they have been built (only on use), so the
+  // slots are settled first and only the fields still kept at the end are built.
+  std::vector<int> created;
+  for (const Vec2 goal : goals) {
+    bool isNew = false;
+    const int slot = FindOrCreate(goal, isNew);
+    if (isNew) {
+      created.push_back(slot);
+      EvictIdleBeyondLimit();
+    }
   }
+  std::sort(created.begin(), created.end());
+  created.erase(std::unique(created.begin(), created.end()), created.end());
+  std::vector<int> kept;
+  for (const int slot : created) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.key >= 0 && !s.ready && !s.building) kept.push_back(slot);
+  }
+  // Each field is a function of the area and its goal alone, so who builds it changes nothing.
+  std::atomic<std::size_t> next{0};
+  auto buildSome = [&] {
+    for (std::size_t k = next++; k < kept.size(); k = next++) {
+      Slot& s = slots_[static_cast<std::size_t>(kept[k])];
+      s.ready = std::make_unique<NavigationField>(NavigationField::Build(area_, s.goal));
+    }
+  };
+  const std::size_t helpers = std::min<std::size_t>(
+      kept.size(), std::max(1u, std::min(kPrepareThreads, std::thread::hardware_concurrency())));
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(buildSome);
+  buildSome();
+  for (std::thread& thread : threads) thread.join();
 }
 
 void FieldCache::BeginStep() {

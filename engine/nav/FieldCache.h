@@ -35,9 +35,15 @@ class FieldCache {
   int Acquire(Vec2 goal);
   void Release(int slot);
 
-  // Builds the field for `goal` on this thread and makes it usable at once, for destinations
-  // known in advance (a level's buildings, while the level loads).
+  // Builds the field for `goal` now and makes it usable at once, for destinations known in
+  // advance (a level's buildings, while the level loads).
   void Prepare(Vec2 goal);
+  // The same for several goals: the cache ends as preparing each in turn would leave it (the
+  // same fields kept, in the same slots), but a field the idle limit would drop again before the
+  // last goal is not built at all, and the others are built side by side on up to
+  // kPrepareThreads threads.
+  void PrepareAll(const std::vector<Vec2>& goals);
+  static constexpr unsigned kPrepareThreads = 4;
 
   // Start of a crowd step: hands out the fields that are due.
   void BeginStep();

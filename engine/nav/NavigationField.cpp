@@ -1,8 +1,8 @@
 #include "nav/NavigationField.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <utility>
 
@@ -34,6 +34,73 @@ std::int8_t Quantise(float v) {
   return static_cast<std::int8_t>(scaled < 0.f ? scaled - 0.5f : scaled + 0.5f);
 }
 
+// The cells of the march's front by their tentative value, smallest first, ties broken by the
+// lower cell: a binary heap holding each cell at most once, whose value only ever falls while it
+// waits (Set moves it up). Its pops come in the same order as a queue of every (value, cell) pair
+// ever offered would give them once the superseded pairs are skipped, without keeping those.
+class MarchQueue {
+ public:
+  explicit MarchQueue(std::size_t cells) : place_(cells, kAbsent) { heap_.reserve(cells / 4); }
+
+  [[nodiscard]] bool Empty() const { return heap_.empty(); }
+
+  // Offers `cell` at `value` (not negative): queued, or moved up if already waiting at more.
+  void Set(int cell, float value) {
+    const std::uint64_t key =
+        std::uint64_t{std::bit_cast<std::uint32_t>(value)} << 32 | static_cast<std::uint32_t>(cell);
+    std::uint32_t at = place_[static_cast<std::size_t>(cell)];
+    if (at == kAbsent) {
+      at = static_cast<std::uint32_t>(heap_.size());
+      heap_.push_back(key);
+    }
+    SiftUp(at, key);
+  }
+
+  int PopSmallest() {
+    const std::uint64_t top = heap_.front();
+    const std::uint64_t last = heap_.back();
+    heap_.pop_back();
+    place_[CellOf(top)] = kAbsent;
+    if (!heap_.empty()) SiftDown(0, last);
+    return static_cast<int>(CellOf(top));
+  }
+
+ private:
+  static constexpr std::uint32_t kAbsent = 0xffffffffu;
+  static std::size_t CellOf(std::uint64_t key) {
+    return static_cast<std::size_t>(key & 0xffffffffu);
+  }
+
+  void Put(std::uint32_t at, std::uint64_t key) {
+    heap_[at] = key;
+    place_[CellOf(key)] = at;
+  }
+  void SiftUp(std::uint32_t at, std::uint64_t key) {
+    while (at > 0) {
+      const std::uint32_t parent = (at - 1) / 2;
+      if (heap_[parent] <= key) break;
+      Put(at, heap_[parent]);
+      at = parent;
+    }
+    Put(at, key);
+  }
+  void SiftDown(std::uint32_t at, std::uint64_t key) {
+    const auto size = static_cast<std::uint32_t>(heap_.size());
+    for (;;) {
+      std::uint32_t child = 2 * at + 1;
+      if (child >= size) break;
+      if (child + 1 < size && heap_[child + 1] < heap_[child]) ++child;
+      if (key <= heap_[child]) break;
+      Put(at, heap_[child]);
+      at = child;
+    }
+    Put(at, key);
+  }
+
+  std::vector<std::uint64_t> heap_;
+  std::vector<std::uint32_t> place_;  // where each cell waits in heap_, kAbsent if it does not
+};
+
 }  // namespace
 
 NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
@@ -55,15 +122,13 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
   f.direction_.assign(
       2 * static_cast<std::size_t>(f.stride_) * static_cast<std::size_t>(f.rows_ + 1), 0);
   std::vector<float>& t = f.distance_;
-  std::vector<std::uint8_t> frozen(count, 0);
+  // A cell's value once it is final, +infinity before: the march reads its neighbours' final
+  // values eight times per cell, and one array answers both "final?" and "how far?" (only
+  // finite values are ever queued, so a settled value is never +infinity).
+  std::vector<float> settled(count, kUnreached);
 
-  using Entry = std::pair<float, int>;
-  std::vector<Entry> heap;
-  heap.reserve(count / 4);
-  auto push = [&](float value, int cell) {
-    heap.emplace_back(value, cell);
-    std::push_heap(heap.begin(), heap.end(), std::greater<>());
-  };
+  // The march's queue: each cell waiting for its final value once, ordered by (value, cell).
+  MarchQueue queue(count);
 
   // Seed the cells that see the goal with their exact distance, so the start of the march is
   // round rather than square.
@@ -79,7 +144,7 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
       const int i = r * columns + c;
       t[static_cast<std::size_t>(i)] = d;
       seeds.push_back(i);
-      push(d, i);
+      queue.Set(i, d);
     }
   }
   if (seeds.empty()) {
@@ -97,14 +162,13 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
     if (bestCell < 0) return f;  // nothing is walkable
     t[static_cast<std::size_t>(bestCell)] = best;
     seeds.push_back(bestCell);
-    push(best, bestCell);
+    queue.Set(bestCell, best);
   }
 
   // A neighbour's value where it is final, +infinity otherwise or where the step is closed.
-  auto known = [&](int cell, std::uint8_t open, std::uint8_t bit, int offset) {
-    if ((open & bit) == 0) return kUnreached;
-    const auto n = static_cast<std::size_t>(cell + offset);
-    return frozen[n] ? t[n] : kUnreached;
+  const float* fin = settled.data();
+  auto known = [fin](int cell, std::uint8_t open, std::uint8_t bit, int offset) {
+    return (open & bit) != 0 ? fin[cell + offset] : kUnreached;
   };
   const float diagonal = h * std::sqrt(2.f);
   const int offsets[8] = {-1,           1,           -columns,     columns,
@@ -115,19 +179,15 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
                                 WalkableArea::kSouthEast, WalkableArea::kNorthWest};
   // The downhill direction that came with each cell's current value.
   std::vector<Vec2> downhill(count);
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-    const auto [value, cell] = heap.back();
-    heap.pop_back();
-    if (frozen[static_cast<std::size_t>(cell)] || value > t[static_cast<std::size_t>(cell)]) {
-      continue;  // a stale heap entry
-    }
-    frozen[static_cast<std::size_t>(cell)] = 1;
+  while (!queue.Empty()) {
+    const int cell = queue.PopSmallest();
+    const float value = t[static_cast<std::size_t>(cell)];
+    settled[static_cast<std::size_t>(cell)] = value;
     const std::uint8_t reachable = area.Neighbours(cell);
     for (int k = 0; k < 8; ++k) {
       if ((reachable & bits[k]) == 0) continue;
       const int n = cell + offsets[k];
-      if (frozen[static_cast<std::size_t>(n)]) continue;
+      if (settled[static_cast<std::size_t>(n)] != kUnreached) continue;
       // Upwind values along the axes, and along the two diagonals (the same equation on a grid
       // turned by 45 degrees); the smaller solution is the better one.
       const std::uint8_t open = area.Neighbours(n);
@@ -158,7 +218,7 @@ NavigationField NavigationField::Build(const WalkableArea& area, Vec2 goal) {
       if (candidate < t[static_cast<std::size_t>(n)]) {
         t[static_cast<std::size_t>(n)] = candidate;
         downhill[static_cast<std::size_t>(n)] = way;
-        push(candidate, n);
+        queue.Set(n, candidate);
       }
     }
   }

@@ -26,6 +26,7 @@ CameraView Camera::View() const {
   view.orthographicSize = orthographicSize;
   view.pixels = {viewport.x * out.x, viewport.y * out.y, viewport.width * out.x,
                  viewport.height * out.y};
+  view.camera = this;
   return view;
 }
 

@@ -13,6 +13,9 @@ struct CameraView {
   float rotation = 0.f;
   float orthographicSize = 5.f;
   Rect pixels{0.f, 0.f, 1280.f, 720.f};
+  // The camera this is the view of (nullptr for a view made by hand): a sprite seen by several
+  // cameras at once (the level, the minimap, a photo) remembers the size it has in each.
+  const void* camera = nullptr;
 
   [[nodiscard]] float PixelsPerUnit() const;
   [[nodiscard]] Vec2 WorldToPixel(Vec2 world) const;

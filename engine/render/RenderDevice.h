@@ -51,4 +51,7 @@ class RenderDevice : public TextureFactory {
 
   // Writes what the screen (or headless surface) shows now to a PNG file; false on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // The end of a drawn frame (the render stage calls it): what the device keeps from frame to
+  // frame for speed is aged.
+  virtual void EndFrame() {}
 };

@@ -126,6 +126,7 @@ void RenderSystem::Draw() {
   }
   device_->SetTarget(nullptr);
   device_->SetClip(std::nullopt);
+  device_->EndFrame();
   Assets::Get().EndFrame();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "render/PreparedCopies.h"
 #include "render/VisiblePart.h"
 
 struct AtlasPage;
@@ -30,6 +31,8 @@ struct SdlRenderDevice::Handle {
   } batch;
   // Atlas pages with room left, the newest last.
   std::vector<std::weak_ptr<AtlasPage>> pages;
+  // The software renderer's pictures drawn stretched or tinted the same way frame after frame.
+  PreparedCopies prepared;
 
   void Flush() {
     if (batch.indices.empty()) return;
@@ -49,6 +52,7 @@ struct SdlRenderDevice::Handle {
   }
 
   ~Handle() {
+    prepared.Clear();
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
   }
@@ -91,8 +95,13 @@ namespace {
 class SdlTexture final : public RenderTarget {
  public:
   SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h,
-             bool opaque = false)
-      : owner_(std::move(owner)), texture_(texture), width_(w), height_(h), opaque_(opaque) {}
+             bool opaque = false, bool target = false)
+      : owner_(std::move(owner)),
+        texture_(texture),
+        width_(w),
+        height_(h),
+        opaque_(opaque),
+        target_(target) {}
   // A picture on an atlas page, at `at`.
   SdlTexture(std::shared_ptr<AtlasPage> page, SDL_Point at, int w, int h, bool opaque)
       : owner_(page->owner),
@@ -105,6 +114,7 @@ class SdlTexture final : public RenderTarget {
   ~SdlTexture() override {
     if (page_) return;  // the page goes with its last picture
     owner_->FlushIfUsing(texture_);
+    owner_->prepared.Forget(texture_);
     SDL_DestroyTexture(texture_);
   }
   SdlTexture(const SdlTexture&) = delete;
@@ -121,6 +131,8 @@ class SdlTexture final : public RenderTarget {
   [[nodiscard]] const SdlRenderDevice::Handle* Owner() const { return owner_.get(); }
   // Every pixel fully opaque (textures made from pixels that are, render targets made opaque).
   [[nodiscard]] bool Opaque() const { return opaque_; }
+  // Drawn into (its pixels change from frame to frame).
+  [[nodiscard]] bool IsTarget() const { return target_; }
 
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
@@ -130,6 +142,7 @@ class SdlTexture final : public RenderTarget {
   int width_;
   int height_;
   bool opaque_;
+  bool target_ = false;
 };
 
 bool Turned(float degrees) {
@@ -255,6 +268,9 @@ void SdlRenderDevice::Clear(Color color) {
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(handle_->renderer);
+  const Vec2 size = OutputSize();
+  ++stats_.count[DrawStats::kFill];
+  stats_.pixels[DrawStats::kFill] += static_cast<double>(size.x) * size.y;
 }
 
 void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
@@ -295,6 +311,17 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       // raster, so there it stretches plainly; a sprite at rest is copied unscaled anyway. GPU
       // renderers filter for free.
       SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      const bool scaled = std::lround(to.width) != pixels.w || std::lround(to.height) != pixels.h;
+      const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+      if ((scaled || tinted) && software_ && flip == SDL_FLIP_NONE && !texture->IsTarget() &&
+          CopyPrepared(t, pixels, destination, tint, ToSdl(quad.blend), texture->Opaque())) {
+        return;
+      }
+      const int kind = scaled ? DrawStats::kScaled
+                       : copy ? DrawStats::kCopyOpaque
+                              : DrawStats::kCopyBlended;
+      ++stats_.count[kind];
+      stats_.pixels[kind] += static_cast<double>(to.width) * to.height;
       if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(handle_->renderer, t, &pixels, &destination);
       } else {
@@ -320,8 +347,54 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                               quad.destination.height};
   const SDL_FPoint center{quad.pivot.x * quad.destination.width,
                           quad.pivot.y * quad.destination.height};
+  ++stats_.count[DrawStats::kTurned];
+  stats_.pixels[DrawStats::kTurned] += static_cast<double>(destination.w) * destination.h;
   SDL_RenderCopyExF(handle_->renderer, t, &whole, &destination, quad.angleDegrees, &center,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to,
+                                   SDL_Color tint, int blendMode, bool opaque) {
+  const auto blend = static_cast<SDL_BlendMode>(blendMode);
+  PreparedCopies::Key key;
+  key.source = texture;
+  key.x = from.x;
+  key.y = from.y;
+  key.w = from.w;
+  key.h = from.h;
+  // The software renderer draws at the destination's whole pixels, cut toward zero.
+  key.width = static_cast<int>(to.w);
+  key.height = static_cast<int>(to.h);
+  key.tint = static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
+             static_cast<std::uint32_t>(tint.b) << 8 | tint.a;
+  const bool solid = opaque && tint.a == 255;
+  bool made = false;
+  SDL_Texture* copy = handle_->prepared.Get(
+      handle_->renderer, key, solid ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
+      made);
+  const bool unblended = solid && blend == SDL_BLENDMODE_BLEND;
+  if (made) {
+    // Making it drew into a texture of its own with the source's state changed: the target's
+    // clip and the source's state for this draw are set again.
+    if (clip_) {
+      const SDL_Rect r{static_cast<int>(clip_->x), static_cast<int>(clip_->y),
+                       static_cast<int>(clip_->width), static_cast<int>(clip_->height)};
+      SDL_RenderSetClipRect(handle_->renderer, &r);
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, unblended ? SDL_BLENDMODE_NONE : blend);
+  }
+  if (copy == nullptr) return false;
+  // The tint is in the copy's pixels.
+  SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
+  const int kind = unblended ? DrawStats::kCopyOpaque : DrawStats::kCopyBlended;
+  ++stats_.count[kind];
+  ++stats_.prepared;
+  stats_.pixels[kind] += static_cast<double>(key.width) * key.height;
+  const SDL_Rect destination{static_cast<int>(to.x), static_cast<int>(to.y), key.width, key.height};
+  SDL_RenderCopy(handle_->renderer, copy, nullptr, &destination);
+  return true;
 }
 
 void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, const Rect& source,
@@ -387,6 +460,8 @@ void SdlRenderDevice::FillRect(Rect pixels, Color color) {
                              c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   const SDL_FRect r{pixels.x, pixels.y, pixels.width, pixels.height};
+  ++stats_.count[DrawStats::kFill];
+  stats_.pixels[DrawStats::kFill] += static_cast<double>(pixels.width) * pixels.height;
   SDL_RenderFillRectF(handle_->renderer, &r);
 }
 
@@ -406,6 +481,7 @@ void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
   const SDL_Vertex v[4] = {Vertex(from + side, c), Vertex(to + side, c), Vertex(to - side, c),
                            Vertex(from - side, c)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
+  ++stats_.count[DrawStats::kGeometry];
   SDL_RenderGeometry(handle_->renderer, nullptr, v, 4, indices, 6);
 }
 
@@ -423,6 +499,7 @@ void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color col
     indices[n++] = i;
     indices[n++] = i + 1;
   }
+  ++stats_.count[DrawStats::kGeometry];
   SDL_RenderGeometry(handle_->renderer, nullptr, v, count, indices, n);
 }
 
@@ -448,6 +525,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   if (target != nullptr && (texture == nullptr || texture->Owner() != handle_.get())) return;
   if (target == target_) return;
   handle_->Flush();
+  ++stats_.targetSwitches;
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
   clip_.reset();
@@ -465,7 +543,7 @@ std::unique_ptr<RenderTarget> SdlRenderDevice::CreateTarget(int width, int heigh
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto target = std::make_unique<SdlTexture>(handle_, t, width, height, opaque);
+  auto target = std::make_unique<SdlTexture>(handle_, t, width, height, opaque, true);
   // A new target holds whatever memory held; it starts transparent.
   RenderTarget* previous = target_;
   SetTarget(target.get());
@@ -574,6 +652,10 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
   if (!ok) Log::Error("cannot write the screenshot " + path + ": " + IMG_GetError());
   SDL_FreeSurface(surface);
   return ok;
+}
+
+void SdlRenderDevice::EndFrame() {
+  handle_->prepared.EndFrame();
 }
 
 void SdlRenderDevice::Present() {

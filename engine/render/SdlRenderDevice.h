@@ -12,6 +12,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Rect;
+struct SDL_FRect;
 
 // RGBA8 pixels read back from the device (screenshots, tests).
 struct PixelImage {
@@ -55,6 +57,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::unique_ptr<RenderTarget> CreateTarget(int width, int height, bool opaque = false) override;
   std::unique_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   bool SaveScreenshot(const std::string& path) override;
+  void EndFrame() override;
 
   // Shows the frame drawn so far (windowed); nothing to do headless.
   void Present();
@@ -72,6 +75,27 @@ class SdlRenderDevice final : public RenderDevice {
   // SDL's name of the renderer in use ("software", "opengl", ...).
   [[nodiscard]] std::string RendererName() const;
 
+  // What was drawn since the last ResetStats, by kind, with the pixels each kind covered (the
+  // destination's area within the target): where a frame's time goes on the software renderer,
+  // which pays per pixel (bench/render_frame prints them).
+  struct DrawStats {
+    enum Kind {
+      kCopyOpaque,   // unscaled, unblended: rows copied
+      kCopyBlended,  // unscaled, blended or additive
+      kScaled,       // stretched (any blending)
+      kTurned,       // turned by an angle
+      kFill,         // flat rectangles and clears
+      kGeometry,     // lines, polygons, batches
+      kKinds
+    };
+    long long count[kKinds] = {};
+    double pixels[kKinds] = {};
+    long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
+    long long targetSwitches = 0;
+  };
+  [[nodiscard]] const DrawStats& Stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
   struct Handle;
 
  private:
@@ -83,6 +107,11 @@ class SdlRenderDevice final : public RenderDevice {
   // The atlas takes pictures up to this size on a side.
   static constexpr int kLargestAtlasPicture = 256;
 
+  // Draws `from` of `texture` over `to`, tinted and blended so, from a copy made at that size
+  // with that tint once (the software renderer's PreparedCopies); false when there is no such
+  // copy (yet): the caller draws it itself.
+  bool CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color tint,
+                    int blend, bool opaque);
   // `texture` is one of this device's (the quad's, checked by DrawTexture).
   void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
   std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
@@ -94,4 +123,5 @@ class SdlRenderDevice final : public RenderDevice {
   bool software_ = false;     // SDL's software renderer
   bool batching_ = false;
   std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
+  DrawStats stats_;
 };

@@ -28,6 +28,19 @@ Rect SpriteRenderer::WorldBounds() const {
   return Rect::FromCenter(t.Position(), {2.f * reach, 2.f * reach});
 }
 
+bool SpriteRenderer::SameSizeAsLastTime(const void* camera, int width, int height) {
+  for (DrawnSize& d : drawn_) {
+    if (d.camera != camera) continue;
+    const bool same = d.width == width && d.height == height;
+    d.width = width;
+    d.height = height;
+    return same;
+  }
+  drawn_[nextSlot_] = {camera, width, height};
+  nextSlot_ = static_cast<unsigned char>((nextSlot_ + 1) % kCamerasRemembered);
+  return false;
+}
+
 void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   if (sprite.Empty() || color.a <= 0.f) return;
   const Transform& t = GetTransform();
@@ -50,9 +63,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   // changing size (a tween, a zoom) uses the stepped raster, scaled, so that no frame rasterises.
   const int width = static_cast<int>(std::lround(pixels.x));
   const int height = static_cast<int>(std::lround(pixels.y));
-  const bool steady = width > 0 && height > 0 && width == lastWidth_ && height == lastHeight_;
-  lastWidth_ = width;
-  lastHeight_ = height;
+  const bool steady = SameSizeAsLastTime(view.camera, width, height) && width > 0 && height > 0;
   const std::shared_ptr<Texture> texture =
       steady ? Assets::Get().GetTextureAtSize(sprite, width, height)
              : Assets::Get().GetTexture(sprite,

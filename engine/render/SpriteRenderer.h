@@ -30,6 +30,17 @@ class SpriteRenderer final : public Renderer {
   void Draw(RenderDevice& device, const CameraView& view) override;
 
  private:
-  int lastWidth_ = 0;  // whole pixels of the last draw
-  int lastHeight_ = 0;
+  // Whole pixels of the last draw in each of the last few cameras that drew it: a sprite the
+  // minimap or a photo also shows has another size there every frame, and is steady in each.
+  struct DrawnSize {
+    const void* camera = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  static constexpr int kCamerasRemembered = 3;
+  // True when the sprite had this size in this camera's last draw; remembers it for the next.
+  bool SameSizeAsLastTime(const void* camera, int width, int height);
+
+  DrawnSize drawn_[kCamerasRemembered];
+  unsigned char nextSlot_ = 0;  // the slot a camera not remembered takes
 };

@@ -23,7 +23,9 @@ void IndividualCrowd::TakeCommonReferences() {
     aiPath = agent->HandleAs<PathAgent>();
     ownAgent_ = agent;
   }
-  if (SceneObject* player = GetRuntime().Find("DeathPlayer")) {
+  // The level's death sound is one of its root objects: looked for among the roots alone, the
+  // search does not walk the whole city for each of thousands of people.
+  if (SceneObject* player = GetRuntime().Find("/DeathPlayer")) {
     if (auto* sound = player->Get<SoundPlayer>()) deathPlayer = sound->HandleAs<SoundPlayer>();
   }
   if (auto* controller = GetRuntime().FindObjectOfType<InLevelController>()) {

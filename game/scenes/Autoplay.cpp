@@ -17,6 +17,7 @@
 #include "scenes/LevelOutcomeListener.h"
 #include "scenes/SceneListFile.h"
 #include "scenes/SceneRegistry.h"
+#include "ui/TutorialTasks.h"
 
 namespace {}  // namespace
 
@@ -116,6 +117,20 @@ void ReadLevelState(Runtime& runtime, AutoplayResult& result) {
   if (SceneObject* countsObject = runtime.Find("LevelCounts")) {
     if (auto* counts = countsObject->Get<LevelCounts>()) result.counts = counts->Tally();
   }
+  if (const auto* tasks = runtime.FindObjectOfType<TutorialTasks>()) {
+    result.tutorialSteps = static_cast<int>(tasks->tasks.size());
+    result.tutorialActed.clear();
+    for (int step : tasks->StepsDone()) {
+      result.tutorialActed.push_back(
+          TutorialTasks::NameOf(tasks->tasks[static_cast<std::size_t>(step)]));
+    }
+  }
+}
+
+std::string TutorialLine(const AutoplayResult& result) {
+  std::string acted;
+  for (const std::string& task : result.tutorialActed) acted += (acted.empty() ? "" : ",") + task;
+  return "tutorial: steps=" + std::to_string(result.tutorialSteps) + " acted=" + acted;
 }
 
 std::string ResultLine(const AutoplayResult& result) {
@@ -149,6 +164,7 @@ int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream&
     return 0;
   }
   out << ResultLine(result) << "\n" << CountsLine(result) << "\n";
+  if (result.tutorialSteps > 0) out << TutorialLine(result) << "\n";
   // No outcome is a failed run: the bot or the level is broken.
   if (!result.finished) {
     err << "cindervale: " << result.error << "\n";

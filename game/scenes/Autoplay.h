@@ -57,6 +57,10 @@ struct AutoplayResult {
   int money = 0;
   int bombsPlanted = 0;
   LevelTally counts;  // what happened, for the `counts:` line
+  // A tutorial level's steps, and the tasks of those its player went past by doing what they
+  // asked (in the order done), for the `tutorial:` line; 0 steps in other levels.
+  int tutorialSteps = 0;
+  std::vector<std::string> tutorialActed;
   std::string error;  // why the level could not be played; empty when it was
   bool pictureWritten = false;
 };
@@ -75,6 +79,9 @@ std::string ResultLine(const AutoplayResult& result);
 
 // "counts: planted=4 found=1 defused=0 fled=6 ..."
 std::string CountsLine(const AutoplayResult& result);
+
+// "tutorial: steps=9 acted=walk,openBombs,..." (printed after the counts line in a tutorial level)
+std::string TutorialLine(const AutoplayResult& result);
 
 // Plays and prints the result line and the counts line to `out` (or the error to `err`). Returns
 // the exit status: 0 when the level was played to a win or a loss, 1 when it could not be played

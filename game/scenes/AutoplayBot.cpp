@@ -245,7 +245,17 @@ void AutoplayBot::Update() {
   }
   // The level waits for a tap after its start sequence; a tutorial's steps are read through
   // (the first press of next completes a step's typing, the second goes on).
-  if (PressInterface("continue") || PressInterface("tuto-next") || onlyStartsTheLevel) return;
+  if (PressInterface("continue")) return;
+  // Nobody at the controls reads a tutorial through (next on every step) and does nothing else.
+  if (onlyStartsTheLevel) {
+    (void)PressInterface("tuto-next");
+    return;
+  }
+  // A tutorial's steps are done as they ask, one after the other; then the level is played.
+  if (FollowTutorial(now, at, dir)) {
+    Steer(dir);
+    return;
+  }
   PauseWhenAsked();
 
   switch (state_) {
@@ -276,19 +286,8 @@ void AutoplayBot::Update() {
         break;
       }
       if (!plantUsable_) break;
-      plantStarted_ = false;
-      (void)PressInterface("plant");
-      if (plantStarted_) {
-        ++planted_;
-        const int damage = DataOf(controller->entityData, chosenBomb_).damageToBuilding();
-        pending_.push_back(
-            {on->HandleAs<BuildingHealth>(), damage,
-             now + plantTime_ + FuseOf(controller->entityData, chosenBomb_) + kAfterBlastSeconds});
-        lockedUntil_ = now + plantTime_;
-        state_ = State::Planting;
-      } else {
-        state_ = State::Walking;  // refused (the money ran short): think again
-      }
+      // Refused (the money ran short): think again.
+      if (!PlantHere(now, *on, chosenBomb_)) state_ = State::Walking;
       break;
     }
 
@@ -344,6 +343,22 @@ void AutoplayBot::Update() {
     }
   }
   Steer(dir);
+}
+
+bool AutoplayBot::PlantHere(double now, BuildingHealth& building, int bomb) {
+  InLevelController* controller = controller_.Get();
+  if (controller == nullptr) return false;
+  plantStarted_ = false;
+  (void)PressInterface("plant");
+  if (!plantStarted_) return false;
+  ++planted_;
+  const int damage = DataOf(controller->entityData, bomb).damageToBuilding();
+  pending_.push_back(
+      {building.HandleAs<BuildingHealth>(), damage,
+       now + plantTime_ + FuseOf(controller->entityData, bomb) + kAfterBlastSeconds});
+  lockedUntil_ = now + plantTime_;
+  state_ = State::Planting;
+  return true;
 }
 
 int AutoplayBot::StandingBuildings() const {

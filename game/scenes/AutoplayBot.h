@@ -15,6 +15,7 @@ class InLevelController;
 class InGameUIManager;
 class BuildingHealth;
 class Collider2D;
+class TutorialTasks;
 
 // Plays a level the way a player would, with nothing but a player's controls: each frame it
 // reports a joystick direction to the spy, it presses the bomb panel's buttons to choose a bomb
@@ -87,6 +88,21 @@ class AutoplayBot : public Component {
   bool pausedOnce_ = false;
   // Starts choosing `bomb` for `building` while the spy walks on to it.
   void BeginChoosingOnTheWay(int bomb, BuildingHealth& building);
+
+  // A tutorial's step on screen, acted out as it asks (AutoplayBotTutorial.cpp): walking, the
+  // bomb panel, a bomb chosen, the walk to the building the arrow shows, the plant button, a
+  // potion; a step that is only read is read through with next. True while a step holds the
+  // bot's hands this frame; `dir` is where it walks.
+  bool FollowTutorial(double now, Vec2 at, Vec2& dir);
+  // The building the tutorial's arrow shows in the street (the nearest to its first place), else
+  // the bot's own choice.
+  [[nodiscard]] BuildingHealth* TutorialBuilding(Vec2 from);
+  // Presses the plant button beside `building` with `bomb` chosen; true once planting began.
+  bool PlantHere(double now, BuildingHealth& building, int bomb);
+  // The potion a tutorial's potion step drinks: one that harms nobody; -1 when none is owned.
+  [[nodiscard]] static int HarmlessPotion();
+  Ref<TutorialTasks> tutorial_;
+  int tutorialStep_ = -1;  // the step the bot last acted on
 
   Ref<SpyPlayer> spy_;
   Ref<InLevelController> controller_;

@@ -88,8 +88,8 @@ void LevelCounts::OnPopulationChange(int number, int kind) {
     if (c != nullptr && c->killedNumber < lastKilled_) {
       tally_.hospital += lastKilled_ - c->killedNumber;
       lastKilled_ = c->killedNumber;
-    } else {
-      tally_.onlookers += number;
+    } else if (number > 0) {
+      tally_.onlookers += number;  // a person walking off the map is no onlooker less
     }
   }
 }

@@ -371,7 +371,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
         continue;
       }
       const json& s = list[i];
-      r.OnlyKeys(s, {"text", "arrow", "rotation", "mask", "next", "close"}, place);
+      r.OnlyKeys(s, {"text", "arrow", "rotation", "mask", "next", "close", "task"}, place);
       step.text = r.Text(r.Require(s, "text", place), place + ".text");
       if (const auto arrow = s.find("arrow"); arrow != s.end()) {
         if (arrow->is_string()) {
@@ -399,6 +399,21 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& file) {
           *flag = f->get<bool>();
         }
       }
+      if (const auto task = s.find("task"); task != s.end()) {
+        step.task = r.Text(*task, place + ".task");
+        bool known = false;
+        for (std::string_view name : kTutorialTasks) known = known || name == step.task;
+        if (!known) {
+          std::string tasks;
+          for (std::string_view name : kTutorialTasks) {
+            tasks += (tasks.empty() ? "" : ", ") + std::string(name);
+          }
+          r.Fail(place + ".task",
+                 "no task named \"" + step.task + "\" (expected one of: " + tasks + ")");
+        }
+      }
+      // A step with a task keeps its next button too: a player without a potion, or one who
+      // would rather read on, is never stuck on it.
       if (!step.next && !step.close) {
         r.Fail(place, "a step needs a next or a close button, or the player cannot leave it");
       }

@@ -61,14 +61,23 @@ struct LevelTutorialStep {
   bool mask = false;
   bool next = true;
   bool close = false;
+  // What the player is asked to do (one of kTutorialTasks); doing it shows the next step, as
+  // next does. "" for a step that is only read.
+  std::string task;
 
   [[nodiscard]] bool HasArrow() const { return !arrowWidget.empty() || arrowPlace.has_value(); }
 };
 
 // The widgets a tutorial step's arrow can point at.
-inline constexpr std::array<std::string_view, 13> kTutorialArrowTargets = {
+// "squad" is not a widget: the arrow follows the first member of the bomb squad in the street.
+inline constexpr std::array<std::string_view, 14> kTutorialArrowTargets = {
     "joystick", "bombs", "plant",  "information", "alert", "countdown", "wanted",
-    "minimap",  "money", "killed", "ptu",         "pause", "bombPanel"};
+    "minimap",  "money", "killed", "ptu",         "pause", "bombPanel", "squad"};
+
+// What a tutorial step can ask the player to do: walk a few steps, open the bomb panel, choose a
+// bomb the money allows and close the panel, walk up to a building, plant, drink a potion.
+inline constexpr std::array<std::string_view, 6> kTutorialTasks = {
+    "walk", "openBombs", "chooseBomb", "reachBuilding", "plant", "potion"};
 
 // Tall crops the spy can hide in; see-through while the spy stands inside.
 struct LevelPlantation {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "audio/SoundPlayer.h"
 #include "common/DrawOrder.h"
@@ -175,7 +176,9 @@ void LevelSceneBuilder::Build(Runtime& rt, const LevelFile& level,
   // their fields are made now rather than in the first seconds of play.
   auto& nav = rt.GetOrAddSystem<NavigationSystem>();
   nav.SetArea(WalkableAreaOf(level, buildingIds));
-  for (const LevelBuilding& b : level.buildings) nav.Crowd().PrepareDestination(b.position);
+  std::vector<Vec2> destinations;
+  for (const LevelBuilding& b : level.buildings) destinations.push_back(b.position);
+  nav.Crowd().PrepareDestinations(destinations);
 
   if (addInput) addInput(rt);
   SceneObject& spy = BuildSpy(rt, level);

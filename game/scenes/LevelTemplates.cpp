@@ -160,13 +160,18 @@ Template TargetTemplate(CrowdDataSheet data, std::shared_ptr<const Looks> looks,
     SceneObject& root = PersonRoot(rt, "Target");
     CivilianLook(rt, root, *looks, *picker);
     // The wanted poster's photo: a close camera drawing into a small picture of its own, so
-    // switching it on never draws over the screen.
+    // switching it on never draws over the screen. It leaves out the roofs (people start the
+    // level inside the buildings, and walk in and out of them): the photo always shows the
+    // person, from the first picture on (taken while the level opens, before the poster shows).
     SceneObject& cameraObject = rt.CreateObject("TargetCamera", &root);
     cameraObject.GetTransform().SetZ(-10.f);
     auto& camera = cameraObject.Add<Camera>();
-    camera.orthographicSize = 0.8f;
+    camera.orthographicSize = 0.6f;
     camera.targetTexture = std::make_shared<RenderTexture>(128, 128);
-    camera.cullingMask = LayerMask::Everything().Without(LevelLayers::kMinimap).Value();
+    camera.cullingMask = LayerMask::Everything()
+                             .Without(LevelLayers::kMinimap)
+                             .Without(LevelLayers::kBuildings)
+                             .Value();
     cameraObject.SetActive(false);
     // A red ring under the wanted person, seen only on the poster's close-up.
     SceneObject& mark = rt.CreateObject("WantedMark", &root);

@@ -1,5 +1,6 @@
 #include "ui/TutorialBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
+#include "crowds/PTUSpecialCrowd.h"
 #include "render/Camera.h"
 #include "scenes/LevelFile.h"
 #include "ui/Button.h"
@@ -18,6 +20,7 @@
 #include "ui/TextLabel.h"
 #include "ui/TextType.h"
 #include "ui/Tutorial.h"
+#include "ui/TutorialTasks.h"
 #include "ui/UIFactory.h"
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
@@ -26,8 +29,9 @@ namespace {
 
 constexpr Color kInk = Color::FromBytes(0x2b, 0x22, 0x33);
 constexpr Color kShade = Color::FromBytes(0x14, 0x10, 0x1c, 0x8c);
-constexpr int kTutorialLayer = 30;  // over the bomb panel and the end panels' shades
-constexpr float kGap = 12.f;        // between the arrow's tip and the widget, canvas units
+constexpr int kTutorialLayer = 30;    // over the bomb panel and the end panels' shades
+constexpr float kGap = 12.f;          // between the arrow's tip and the widget, canvas units
+constexpr float kEdgeMargin = 150.f;  // an arrow's tip keeps this far inside the screen
 
 // Where a step's arrow points: its tip at the edge of a widget that faces the arrow, or at a
 // place in the street, followed every frame (the camera follows the spy; the interface swaps the
@@ -36,6 +40,8 @@ class TutoArrowPoint : public Component {
  public:
   std::function<SceneObject*()> widget;
   std::optional<Vec2> place;
+  // Someone in the street the arrow follows (the squad step's member of the bomb squad).
+  std::function<SceneObject*()> walker;
   float rotation = 0.f;
 
   void LateUpdate() override { Follow(); }
@@ -47,10 +53,19 @@ class TutoArrowPoint : public Component {
     const Vec2 dir{std::sin(r), -std::cos(r)};
     Canvas* canvas = Object().GetInParent<Canvas>();
     const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
-    if (place) {
+    std::optional<Vec2> world = place;
+    if (walker) {
+      if (const SceneObject* who = walker()) world = who->GetTransform().Position();
+    }
+    if (world) {
       if (const Camera* camera = Camera::Main()) {
-        const Vec2 at = UISystem::WorldToUI(*camera, *place);
-        GetTransform().SetPosition(at - dir * (kGap * 2.f * scale));
+        Vec2 at = UISystem::WorldToUI(*camera, *world) - dir * (kGap * 2.f * scale);
+        // A place off the screen: the arrow waits at the screen's edge on the way to it.
+        const Vec2 screen = UISystem::ScreenSize();
+        const float margin = kEdgeMargin * scale;
+        at.x = std::clamp(at.x, margin, std::max(margin, screen.x - margin));
+        at.y = std::clamp(at.y, margin, std::max(margin, screen.y - margin));
+        GetTransform().SetPosition(at);
       }
       return;
     }
@@ -64,6 +79,16 @@ class TutoArrowPoint : public Component {
     GetTransform().SetPosition(centre - dir * reach);
   }
 };
+
+// The first member of the bomb squad still on its feet.
+std::function<SceneObject*()> SquadFinder(Runtime& rt) {
+  return [&rt]() -> SceneObject* {
+    for (PTUSpecialCrowd* member : rt.FindObjectsOfType<PTUSpecialCrowd>()) {
+      if (member->hp > 0) return &member->Object();
+    }
+    return nullptr;
+  };
+}
 
 std::function<SceneObject*()> WidgetFinder(Runtime& rt, const std::string& name) {
   if (name == "bombs" || name == "plant" || name == "information" || name == "pause") {
@@ -112,18 +137,35 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
     auto& follow = point.Add<TutoArrowPoint>();
     follow.rotation = step.arrowRotation;
     follow.place = step.arrowPlace;
-    if (!step.arrowWidget.empty()) follow.widget = WidgetFinder(rt, step.arrowWidget);
+    if (step.arrowWidget == "squad") {
+      follow.walker = SquadFinder(rt);
+    } else if (!step.arrowWidget.empty()) {
+      follow.widget = WidgetFinder(rt, step.arrowWidget);
+    }
     pointOf[i] = point.Handle();
   }
 
   SceneObject& texts = ui::CreateRect(root, "TutoTexts");
-  ui::PlaceAt(texts, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {1100.f, 300.f});
+  ui::RectOf(texts)->Stretch();
   auto& tutorial = root.Add<Tutorial>();
+  auto& tasks = root.Add<TutorialTasks>();
   for (std::size_t i = 0; i < level.tutorialSteps.size(); ++i) {
     const LevelTutorialStep& step = level.tutorialSteps[i];
+    const bool acted = !step.task.empty();
+    tasks.tasks.push_back(TutorialTasks::FromName(step.task));
+    tasks.places.push_back(step.arrowPlace);
     TextLabel& text =
         ui::CreateText(texts, "TutoText" + std::to_string(i), "", {}, {1100.f, 300.f}, 50.f);
-    ui::RectOf(text.Object())->Stretch();
+    // A step read over the mask has its text in the middle; the text of a step the player acts
+    // out stands low in the middle, between the joystick and the buttons, clear of the spy (the
+    // middle of the screen) and of the bomb panel.
+    if (acted) {
+      ui::PlaceAt(text.Object(), {0.5f, 0.f}, {0.5f, 0.f}, TutorialTasks::kActedTextAt,
+                  TutorialTasks::kActedTextSize);
+      text.fontSize = 44.f;
+    } else {
+      ui::PlaceAt(text.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {1100.f, 300.f});
+    }
     text.SetLocalizationKey(step.text);
     text.color = Color::White();
     text.outlineWidth = 3.f;
@@ -149,7 +191,8 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
                                   {300.f, 110.f}, [handle] {
                                     if (Tutorial* t = handle.Get()) t->NextClicked();
                                   });
-  ui::PlaceAt(next.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -170.f}, {300.f, 110.f});
+  ui::PlaceAt(next.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, TutorialTasks::kReadNextAt,
+              TutorialTasks::kReadNextSize);
   next.Object().Get<Image>()->color = Color::FromBytes(0x5c, 0xc8, 0x5a);
   TextLabel& nextWord = ui::CreateText(next.Object(), "Text", "", {}, {280.f, 100.f}, 48.f);
   nextWord.SetLocalizationKey("common.next");

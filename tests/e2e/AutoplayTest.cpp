@@ -52,6 +52,29 @@ TEST_F(AutoplayTest, BotWinsTheFirstLevel) {
   EXPECT_LT(result.money, level.levelData.defaultMoney) << "the bombs were paid for";
 }
 
+// The tutorial level played as a new player follows it: every step that asks for something is
+// done as it asks (walking, the bomb panel, a bomb the money allows, the walk to the building the
+// arrow shows, the plant button, a potion), in the order of the steps, never skipped with next;
+// then the level is won.
+TEST_F(AutoplayTest, BotFollowsTheTutorialStepByStepAndWins) {
+  const LevelFile level = LevelFile::Load("levels/level1.json");
+  std::string tasks;
+  for (const LevelTutorialStep& step : level.tutorialSteps) {
+    if (!step.task.empty()) tasks += (tasks.empty() ? "" : ",") + step.task;
+  }
+  ASSERT_EQ(tasks, "walk,openBombs,chooseBomb,reachBuilding,plant,potion");
+  AutoplayOptions options = Level(3);
+  options.potions = std::vector<std::int32_t>{1, 0, 0};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunAutoplay(options, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().rfind("result: WIN level=3 ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find("\ntutorial: steps=" + std::to_string(level.tutorialSteps.size()) +
+                           " acted=" + tasks + "\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find(" tools=1"), std::string::npos) << "the potion was drunk: " << out.str();
+}
+
 // A representative part of the campaign (scripts/campaign.sh plays all of it): the first
 // levels, the first with the bomb squad, the tight kill limit and the short countdown. The bot
 // wins each with three seeds; nobody at the controls loses.

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 
 #include "HeadlessRenderFixture.h"
+#include "render/RenderTexture.h"
 #include "render/SpriteRenderer.h"
 
 namespace {
@@ -216,6 +217,26 @@ TEST_F(SpriteRendererTest, ASteadySpriteIsRasterisedAtItsDrawnSize) {
     EXPECT_TRUE(Near(image.At(112, 42), kBlack));
     EXPECT_TRUE(Near(image.At(208, 138), kBlack));
   }
+}
+
+// The level's sprites are also drawn by the minimap's camera and the target's photo, each at a
+// size of its own, every frame. A sprite is steady in each camera that shows it, so that after
+// a frame to settle every camera copies it at its exact size instead of stretching it.
+TEST_F(SpriteRendererTest, ASpriteSeenByTwoCamerasIsSteadyInEach) {
+  AddCamera();
+  SceneObject& photo = runtime_.CreateObject("Photo");
+  Camera& camera = photo.Add<Camera>();
+  camera.orthographicSize = 2.f;  // 16 pixels per unit on a 64 x 64 texture, the screen's 18
+  camera.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  SpriteRenderer& sprite = AddSprite("test/red", {0.f, 0.f});
+  sprite.size = {1.5f, 1.5f};
+  for (int frame = 0; frame < 2; ++frame) Frame();
+  device_->ResetStats();
+  const PixelImage screen = Frame();
+  EXPECT_EQ(device_->Stats().count[SdlRenderDevice::DrawStats::kScaled], 0);
+  EXPECT_EQ(device_->Stats().count[SdlRenderDevice::DrawStats::kCopyOpaque], 2);
+  EXPECT_TRUE(Near(screen.At(160, 90), kRed));
+  EXPECT_TRUE(Near(device_->Capture(*camera.targetTexture->Texture()).At(32, 32), kRed));
 }
 
 }  // namespace

@@ -301,10 +301,11 @@ TEST(LevelFileTest, TutorialStepsAsTextsOrWithArrowsAndButtons) {
   j["tutorial"] = json::parse(R"([
     "Walk",
     { "text": "tutorial.plant", "arrow": [5, 7], "rotation": 45, "mask": true },
-    { "text": "tutorial.goal", "arrow": "countdown", "next": false, "close": true }
+    { "text": "tutorial.goal", "arrow": "countdown", "next": false, "close": true },
+    { "text": "tutorial.walk", "arrow": "squad", "task": "walk" }
   ])");
   const LevelFile level = LevelFile::Parse(j.dump(), "levels/test.json");
-  ASSERT_EQ(level.tutorialSteps.size(), 3u);
+  ASSERT_EQ(level.tutorialSteps.size(), 4u);
   const LevelTutorialStep& text = level.tutorialSteps[0];
   EXPECT_EQ(text.text, "Walk");
   EXPECT_FALSE(text.HasArrow());
@@ -320,6 +321,11 @@ TEST(LevelFileTest, TutorialStepsAsTextsOrWithArrowsAndButtons) {
   EXPECT_FALSE(widget.arrowPlace.has_value());
   EXPECT_TRUE(widget.close);
   EXPECT_FALSE(widget.next);
+  EXPECT_TRUE(widget.task.empty());
+  const LevelTutorialStep& task = level.tutorialSteps[3];
+  EXPECT_EQ(task.task, "walk");
+  EXPECT_EQ(task.arrowWidget, "squad");
+  EXPECT_TRUE(task.next);
 }
 
 TEST(LevelFileTest, BrokenTutorialStepsAreReportedByPlace) {
@@ -329,6 +335,7 @@ TEST(LevelFileTest, BrokenTutorialStepsAreReportedByPlace) {
       {R"({ "text": "x", "arrow": [50, 5] })", "tutorial[0].arrow"},
       {R"({ "text": "x", "mask": 1 })", "tutorial[0].mask: expected true or false"},
       {R"({ "text": "x", "next": false })", "tutorial[0]: a step needs a next or a close button"},
+      {R"({ "text": "x", "task": "dance" })", "tutorial[0].task: no task named \"dance\""},
       {R"({ "text": "x", "colour": "red" })", "tutorial[0].colour: not a field here"},
   };
   for (const auto& [step, message] : cases) {

@@ -7,10 +7,12 @@
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
 #include "game/support/LevelSceneFixture.h"
+#include "ui/InGameUIManager.h"
 #include "ui/InGameUITutotialExtension.h"
 #include "ui/TextLabel.h"
 #include "ui/TextType.h"
 #include "ui/Tutorial.h"
+#include "ui/TutorialTasks.h"
 #include "ui/UIFactory.h"
 
 namespace {
@@ -253,6 +255,41 @@ TEST_F(TutorialLevelTest, BothStartSwitchesAdvanceTwoStepsAFrameApart) {
   EXPECT_TRUE(StepShown(1));
   EXPECT_EQ(Tuto().TutoNow(), 2);
   EXPECT_FALSE(Ui().CountDownRunning());
+}
+
+// The steps that ask for something go on when it is done, and only then: a short walk is not
+// yet a walk, the bomb panel opened goes on, a bomb chosen goes on once the panel is closed.
+TEST_F(TutorialLevelTest, StepsThatAskForSomethingGoOnWhenItIsDone) {
+  LoadTutorialLevel();
+  Rt().StepSeconds(4.3);
+  ASSERT_TRUE(StepShown(0));
+  const TutorialTasks& tasks = *Rt().Find("Canvas/Tutorial")->Get<TutorialTasks>();
+  ASSERT_EQ(tasks.TaskOnScreen(), TutorialTasks::Task::Walk);
+  Transform& spy = Rt().Find("PlayerSpy")->GetTransform();
+  const Vec2 from = spy.Position();
+  spy.SetPosition(from + Vec2{TutorialTasks::kWalkDistance * 0.6f, 0.f});
+  Rt().StepFrames(3);
+  EXPECT_TRUE(StepShown(0)) << "not far enough yet";
+  spy.SetPosition(from + Vec2{TutorialTasks::kWalkDistance + 0.1f, 0.f});
+  Rt().StepFrames(2);
+  EXPECT_FALSE(StepShown(0));
+  ASSERT_TRUE(StepShown(1));
+  EXPECT_EQ(tasks.TaskOnScreen(), TutorialTasks::Task::OpenBombs);
+  EXPECT_FALSE(Ui().CountDownRunning()) << "the clock stands while the player acts";
+
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "bombs"));
+  Rt().StepSeconds(0.6);
+  ASSERT_TRUE(StepShown(2));
+  EXPECT_EQ(tasks.TaskOnScreen(), TutorialTasks::Task::ChooseBomb);
+  ASSERT_TRUE(Ui().IsBombChoosingPanelOpened());
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "item0"));
+  Rt().StepFrames(2);
+  EXPECT_TRUE(StepShown(2)) << "chosen, but the panel is still open";
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "done"));
+  Rt().StepSeconds(1.0);
+  EXPECT_FALSE(Ui().IsBombChoosingPanelOpened());
+  EXPECT_TRUE(StepShown(3));
+  EXPECT_EQ(tasks.StepsDone(), (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace

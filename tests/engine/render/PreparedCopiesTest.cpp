@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/SdlRenderDevice.h"
+
+namespace {
+
+constexpr int kSize = 96;
+
+// A picture whose every texel differs, with alpha from clear to opaque across it, so that a wrong
+// texel, a lost tint or a doubled blend shows.
+std::vector<std::uint8_t> Gradient(int w, int h) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+      p[0] = static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1));
+      p[1] = static_cast<std::uint8_t>(y * 255 / std::max(1, h - 1));
+      p[2] = 160;
+      p[3] = static_cast<std::uint8_t>((x + y) * 255 / std::max(1, w + h - 2));
+    }
+  }
+  return rgba;
+}
+
+std::vector<std::uint8_t> Flat(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = r;
+    rgba[i + 1] = g;
+    rgba[i + 2] = b;
+    rgba[i + 3] = 255;
+  }
+  return rgba;
+}
+
+int LargestDifference(const PixelImage& a, const PixelImage& b) {
+  if (a.rgba.size() != b.rgba.size()) return 256;
+  int most = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+    most = std::max(most, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
+  }
+  return most;
+}
+
+// One frame as the render stage draws it: the picture over a grey ground, then the frame's end.
+PixelImage DrawFrame(SdlRenderDevice& device, const TextureQuad& quad) {
+  device.Clear(Color::FromBytes(90, 100, 110));
+  device.DrawTexture(quad);
+  PixelImage image = device.Capture();
+  device.EndFrame();
+  return image;
+}
+
+struct Case {
+  const char* name;
+  Rect destination;
+  Color tint;
+  BlendMode blend;
+};
+
+// The software renderer draws a picture it would stretch or tint the same way in frame after
+// frame from a copy made once; the picture must come out as SDL draws it directly (within SDL's
+// own rounding between its blitters), whether stretched up, shrunk, cut by the view's edge,
+// tinted, faded or added.
+TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
+  const Case cases[] = {
+      {"stretched up", {10.f, 8.f, 70.f, 50.f}, Color::White(), BlendMode::Alpha},
+      {"shrunk and tinted", {20.f, 20.f, 13.f, 11.f}, {1.f, 0.8f, 0.5f, 1.f}, BlendMode::Alpha},
+      {"at its own size, faded", {5.f, 5.f, 32.f, 32.f}, {1.f, 1.f, 1.f, 0.4f}, BlendMode::Alpha},
+      {"stretched past the edge",
+       {60.f, 50.f, 64.f, 64.f},
+       {0.6f, 1.f, 1.f, 1.f},
+       BlendMode::Alpha},
+      {"added, faded", {12.f, 30.f, 48.f, 40.f}, {1.f, 1.f, 1.f, 0.3f}, BlendMode::Additive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::uint8_t> pixels = Gradient(32, 32);
+    const std::unique_ptr<Texture> texture = device->CreateTexture(32, 32, pixels.data());
+    ASSERT_NE(texture, nullptr);
+    TextureQuad quad;
+    quad.texture = texture.get();
+    quad.destination = c.destination;
+    quad.tint = c.tint;
+    quad.blend = c.blend;
+
+    device->ResetStats();
+    const PixelImage direct = DrawFrame(*device, quad);
+    EXPECT_EQ(device->Stats().prepared, 0) << "a picture drawn once is drawn as it is";
+    (void)DrawFrame(*device, quad);  // the copy is made
+    device->ResetStats();
+    const PixelImage copied = DrawFrame(*device, quad);
+    EXPECT_GT(device->Stats().prepared, 0);
+    EXPECT_EQ(device->Stats().count[SdlRenderDevice::DrawStats::kScaled], 0);
+    EXPECT_LE(LargestDifference(direct, copied), 2);
+  }
+}
+
+// What a copy was made from changes: a render target's pixels from frame to frame, a freed
+// picture's place taken by another. Neither may show an old copy.
+TEST(PreparedCopies, ACopyNeverShowsPixelsThatAreGone) {
+  auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
+  ASSERT_NE(device, nullptr);
+  const auto centre = [&] { return device->Capture().At(kSize / 2, kSize / 2); };
+
+  const std::unique_ptr<RenderTarget> target = device->CreateTarget(16, 16, true);
+  ASSERT_NE(target, nullptr);
+  TextureQuad quad;
+  quad.texture = target.get();
+  quad.destination = {8.f, 8.f, 80.f, 80.f};
+  for (const Color colour : {Color::FromBytes(255, 0, 0), Color::FromBytes(255, 0, 0),
+                             Color::FromBytes(255, 0, 0), Color::FromBytes(0, 0, 255)}) {
+    device->SetTarget(target.get());
+    device->Clear(colour);
+    device->SetTarget(nullptr);
+    (void)DrawFrame(*device, quad);
+    EXPECT_EQ(centre(), colour);
+  }
+
+  for (const std::uint8_t green : {40, 200}) {
+    SCOPED_TRACE(static_cast<int>(green));
+    device->ResetStats();
+    const std::vector<std::uint8_t> pixels = Flat(16, 16, 0, green, 0);
+    const std::unique_ptr<Texture> picture = device->CreateTexture(16, 16, pixels.data());
+    quad.texture = picture.get();
+    for (int frame = 0; frame < 3; ++frame) (void)DrawFrame(*device, quad);
+    EXPECT_GT(device->Stats().prepared, 0);
+    EXPECT_EQ(centre(), Color::FromBytes(0, green, 0));
+  }
+}
+
+}  // namespace
