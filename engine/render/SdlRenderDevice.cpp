@@ -520,7 +520,10 @@ void SdlRenderDevice::FillRect(Rect pixels, Color color) {
   handle_->Flush();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+  // An opaque colour is written as it is: the same pixels, without blending each one (a
+  // full-screen backdrop costs a plain fill on the software renderer).
+  SDL_SetRenderDrawBlendMode(handle_->renderer,
+                             c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   const SDL_FRect r{pixels.x, pixels.y, pixels.width, pixels.height};
   ++stats_.count[DrawStats::kFill];

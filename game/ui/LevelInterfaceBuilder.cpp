@@ -25,6 +25,7 @@
 #include "ui/InGameUITutotialExtension.h"
 #include "ui/InputMask.h"
 #include "ui/Joystick.h"
+#include "ui/LargeMapRefresh.h"
 #include "ui/LocalizationStore.h"
 #include "ui/RawImage.h"
 #include "ui/RectMask.h"
@@ -709,6 +710,12 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   BuildBombPanel(canvas, ui, b);
   BuildStart(canvas, ui, b, camera.targetTexture, {mapSize.x, mapSize.y});
   BuildPause(canvas, ui, b, camera.targetTexture);
+  // The camera draws only while one of the two maps shows its picture, a few times a second.
+  auto& refresh = mapCam.Add<LargeMapRefresh>();
+  if (UIRect* map = ui.largeMap.Get()) refresh.viewers.push_back(map->Object().Handle());
+  if (SceneObject* pauseMap = canvas.Find("PausePanel/Card/Map")) {
+    refresh.viewers.push_back(pauseMap->Handle());
+  }
   BuildEnd(canvas, ui, b);
   BuildMissionBook(canvas, ui, level);
   TutorialBuilder::Build(rt, canvas, level);
