@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
@@ -11,6 +12,7 @@
 #include "ui/FocusNavigator.h"
 #include "ui/Image.h"
 #include "ui/InputMask.h"
+#include "ui/LocalizationStore.h"
 #include "ui/TextLabel.h"
 #include "ui/UIFactory.h"
 #include "ui/UIRect.h"
@@ -21,16 +23,21 @@ constexpr Color kInk = Color::FromBytes(0x2b, 0x22, 0x33);
 constexpr Color kGold = Color::FromBytes(0xff, 0xd2, 0x3f);
 constexpr int kSortingOrder = 1000;
 
+// Each potion's picture, and the keys of its name and its line in assets/strings.
 struct Potion {
   const char* sprite;
   const char* name;
   const char* line;
 };
 constexpr Potion kPotions[] = {
-    {"hud/potion_healing", "Healing", "Patches up everyone near the spy"},
-    {"hud/potion_time", "Time", "Twenty more seconds on the clock"},
-    {"hud/potion_earthquake", "Earthquake", "Shakes the whole city"},
+    {"hud/potion_healing", "ads.healing", "ads.healing_line"},
+    {"hud/potion_time", "ads.time", "ads.time_line"},
+    {"hud/potion_earthquake", "ads.earthquake", "ads.earthquake_line"},
 };
+
+std::string Words(const char* key, const std::vector<std::string>& arguments = {}) {
+  return LocalizationStore::Format(LocalizationStore::Instance().Get(key), arguments);
+}
 
 TextLabel& Text(SceneObject& parent, const char* name, const std::string& text, Vec2 at, Vec2 size,
                 float fontSize, Color colour) {
@@ -59,24 +66,24 @@ SceneObject& Build(Runtime& rt, const HouseAdService::Advert& advert) {
   banner.type = ImageType::Sliced;
   banner.border = {30.f, 30.f, 30.f, 30.f};
   TextLabel& title = Text(banner.Object(), "Title",
-                          advert.rewarded ? "Watch to the end for your reward!"
-                                          : "Fresh from the Cindervale potion shop",
+                          Words(advert.rewarded ? "ads.title_rewarded" : "ads.title_house"),
                           {0.f, 4.f}, {880.f, 110.f}, 46.f, Color::White());
   title.outlineWidth = 4.f;
   title.outlineColor = kInk;
 
   for (int i = 0; i < 3; ++i) {
     const float x = -470.f + static_cast<float>(i) * 310.f;
-    ui::CreateImage(c, kPotions[i].name, kPotions[i].sprite, {x, 150.f}, {220.f, 220.f})
+    // The picture's object keeps the English name whatever the language.
+    ui::CreateImage(c, LocalizationStore::Instance().Get(kPotions[i].name, "English"),
+                    kPotions[i].sprite, {x, 150.f}, {220.f, 220.f})
         .preserveAspect = true;
-    Text(c, "Name", kPotions[i].name, {x, 10.f}, {300.f, 60.f}, 44.f, kInk);
-    Text(c, "Line", kPotions[i].line, {x, -50.f}, {290.f, 90.f}, 28.f, kInk).lineSpacing = 0.9f;
+    Text(c, "Name", Words(kPotions[i].name), {x, 10.f}, {300.f, 60.f}, 44.f, kInk);
+    Text(c, "Line", Words(kPotions[i].line), {x, -50.f}, {290.f, 90.f}, 28.f, kInk).lineSpacing =
+        0.9f;
   }
   ui::CreateImage(c, "NextCity", "hud/city_preview", {520.f, 120.f}, {320.f, 192.f});
-  Text(c, "NextCityLine", "New cities to topple in the levels ahead", {520.f, -40.f},
-       {340.f, 110.f}, 32.f, kInk);
-  Text(c, "Pitch", "Get them in the shop from the main menu - then bring the city down!",
-       {0.f, -170.f}, {1300.f, 70.f}, 38.f, kInk);
+  Text(c, "NextCityLine", Words("ads.next_city"), {520.f, -40.f}, {340.f, 110.f}, 32.f, kInk);
+  Text(c, "Pitch", Words("ads.pitch"), {0.f, -170.f}, {1300.f, 70.f}, 38.f, kInk);
 
   TextLabel& countdown =
       Text(c, "Countdown", "", {-360.f, -330.f}, {640.f, 90.f}, 44.f, Color::White());
@@ -105,7 +112,7 @@ SceneObject& Build(Runtime& rt, const HouseAdService::Advert& advert) {
 
   if (advert.testMode) {
     Image& test = ui::CreateImage(c, "TestMode", "", {-640.f, 400.f}, {200.f, 64.f}, kGold);
-    Text(test.Object(), "Text", "TEST AD", {}, {200.f, 64.f}, 34.f, kInk);
+    Text(test.Object(), "Text", Words("ads.test"), {}, {200.f, 64.f}, 34.f, kInk);
   }
   screen.countdown = countdown.HandleAs<TextLabel>();
   screen.closeLabel = closeText->HandleAs<TextLabel>();
@@ -144,14 +151,14 @@ void HouseAdvertScreen::Update() {
     const int left = static_cast<int>(std::ceil(advert->Remaining()));
     std::string text;
     if (advert->WatchedToEnd()) {
-      text = advert->rewarded ? "Reward earned!" : "Thanks for watching!";
+      text = Words(advert->rewarded ? "ads.reward_earned" : "ads.thanks");
     } else {
-      text = (advert->rewarded ? "Reward in " : "Advert ends in ") + std::to_string(left) + " s";
+      text = Words(advert->rewarded ? "ads.reward_in" : "ads.ends_in", {std::to_string(left)});
     }
     label->SetText(text);
   }
   if (TextLabel* label = closeLabel.Get()) {
-    label->SetText(advert->WatchedToEnd() ? "Close" : "Skip");
+    label->SetText(Words(advert->WatchedToEnd() ? "common.close" : "common.skip"));
   }
   if (Input::Get().Pressed(Key::Back)) house->Close();
 }

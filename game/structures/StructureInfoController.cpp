@@ -101,7 +101,8 @@ void StructureInfoController::FillKindRows() {
       icon->sprite = assetsManager.attractIconFaded;
     }
   }
-  if (TextLabel* title = infoTitle.Get()) title->SetText(kind);
+  // The kind as its tag writes it (Supermarket), in Chinese its name.
+  if (TextLabel* title = infoTitle.Get()) title->SetLocalizationKey("infopanel.kind." + kind);
   const auto displayHp = entityManager.GetBuildingValue(kind + "HP");
   if (!displayHp) return;
   maxHearts = HeartsFor(*displayHp);

@@ -36,18 +36,6 @@ std::optional<std::int32_t> ParseInt32(const std::string& text) {
   return value;
 }
 
-// "{0}" .. "{4}" filled in order.
-std::string Compose(std::string format, const std::vector<std::string>& args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string key = "{" + std::to_string(i) + "}";
-    for (auto at = format.find(key); at != std::string::npos; at = format.find(key, at)) {
-      format.replace(at, key.size(), args[i]);
-      at += args[i].size();
-    }
-  }
-  return format;
-}
-
 }  // namespace
 
 InLevelController* InGameUIManager::Controller() {
@@ -70,7 +58,7 @@ void InGameUIManager::NoteSaveProblem(const std::string& what) {
   saveProblem_ = what;
   // The player is told; the game goes on (nothing that was saved before is lost).
   if (TextLabel* label = saveProblemText.Get()) {
-    label->SetText("Progress could not be saved: " + what);
+    label->SetLocalizationKey("level.save_problem", {what});
     label->Object().SetActive(true);
     CancelSchedule(&InGameUIManager::HideSaveProblem);
     Schedule(&InGameUIManager::HideSaveProblem, 8.f);
@@ -124,13 +112,12 @@ void InGameUIManager::Awake() {
   const int feet = Random::Int(5, 6);
   const int inches = Random::Int(0, 11);
   const int weight = Random::Int(50, 199);
+  // The note and the lines below are the current language's (assets/strings), so a change of
+  // language changes them too.
   if (TextLabel* note = noteText.Get()) {
-    note->SetText(Compose(
-        "  <color=black>Age {0}, Height {1}feet {2}inches, weight {3}lbs. Head of CIB.\n"
-        "<color=red><u><size=50>{4}$</size> <size=40>REWARD</size></u></color> will be paid for "
-        "their capture or proof of their death.</color>",
-        {std::to_string(age), std::to_string(feet), std::to_string(inches), std::to_string(weight),
-         std::to_string(levelData.wantedReward)}));
+    note->SetLocalizationKey("level.wanted_note",
+                             {std::to_string(age), std::to_string(feet), std::to_string(inches),
+                              std::to_string(weight), std::to_string(levelData.wantedReward)});
   }
   // 10. Tips, split at every comma.
   tips.clear();
@@ -143,14 +130,14 @@ void InGameUIManager::Awake() {
     start = comma + 1;
   }
   if (TextLabel* tip = tipsText.Get()) {
-    tip->SetText("Tips: " +
-                 tips[static_cast<std::size_t>(Random::Int(0, static_cast<int>(tips.size()) - 1))]);
+    tip->SetLocalizationKey(
+        "level.tip",
+        {tips[static_cast<std::size_t>(Random::Int(0, static_cast<int>(tips.size()) - 1))]});
   }
   // 11.
   if (missionBookLines.size() > 1) {
     if (TextLabel* line = missionBookLines[1].Get()) {
-      line->SetText(
-          Compose("Kill no more than {0} civilians", {std::to_string(levelData.killRestriction)}));
+      line->SetLocalizationKey("level.mission_kill", {std::to_string(levelData.killRestriction)});
     }
   }
   // 12.

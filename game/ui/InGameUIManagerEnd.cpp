@@ -143,7 +143,7 @@ void InGameUIManager::OnGameWin() {
   RaiseMissionBook(missionPanel);
   // On the last level there is no next one: its button leads to the main menu instead.
   if (TextLabel* next = nextLevelLabel.Get(); next != nullptr && IsLastLevel()) {
-    next->SetText("Main menu");
+    next->SetLocalizationKey("level.exit");
   }
   StartSequence(GameWinTaskAnimation());
 }

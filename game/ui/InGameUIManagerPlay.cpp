@@ -17,6 +17,7 @@
 #include "ui/Image.h"
 #include "ui/InGameUIManager.h"
 #include "ui/Joystick.h"
+#include "ui/LocalizationStore.h"
 #include "ui/RawImage.h"
 #include "ui/Slider.h"
 #include "ui/TextLabel.h"
@@ -249,9 +250,10 @@ void InGameUIManager::OnWatchCountDownRefresh(int time) {
 }
 
 TimedSequence InGameUIManager::OnWatchCountdownRefreshRoutine(int time) {
-  constexpr const char* kDecoding = "<size=20>Decoding...</size>";
+  // "<size=20>Decoding...</size>" in English.
+  const std::string decoding = LocalizationStore::Instance().Get("level.decoding");
   if (time <= 0) {
-    if (TextLabel* watch = watchCountDown.Get()) watch->SetText(kDecoding);
+    if (TextLabel* watch = watchCountDown.Get()) watch->SetText(decoding);
     co_return;
   }
   for (;;) {
@@ -262,7 +264,7 @@ TimedSequence InGameUIManager::OnWatchCountdownRefreshRoutine(int time) {
       watch->SetText(std::string("0:") + (time < 10 && time >= 0 ? "0" : "") +
                      std::to_string(time));
     if (time <= 0) {
-      if (watch != nullptr) watch->SetText(kDecoding);
+      if (watch != nullptr) watch->SetText(decoding);
       co_return;
     }
   }
@@ -273,7 +275,7 @@ void InGameUIManager::OnTargetDeath() {
   if (SceneObject* pic = eliminatedPic.Get()) pic->SetActive(true);
   isTargetDead = true;
   StopSequence(onWatchCountdownRefreshRoutine);
-  if (TextLabel* watch = watchCountDown.Get()) watch->SetText("DEAD");
+  if (TextLabel* watch = watchCountDown.Get()) watch->SetLocalizationKey("level.dead");  // "DEAD"
   if (missionBookLines.size() >= 4) {
     if (TextLabel* line = missionBookLines[3].Get()) {
       for (DissolveEffect* effect : line->Object().GetAllInChildren<DissolveEffect>(true)) {

@@ -25,6 +25,8 @@
 #include "ui/InGameUITutotialExtension.h"
 #include "ui/InputMask.h"
 #include "ui/Joystick.h"
+#include "ui/LargeMapRefresh.h"
+#include "ui/LocalizationStore.h"
 #include "ui/RawImage.h"
 #include "ui/RectMask.h"
 #include "ui/Slider.h"
@@ -55,9 +57,6 @@ constexpr Vec2 kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f}, kCentre{0.5f, 0.5f
 constexpr std::array<const char*, 10> kItemSprites = {
     "bombs/bomb0", "bombs/bomb1", "bombs/bomb2",        "bombs/bomb3",     "bombs/bomb4",
     "bombs/bomb5", "bombs/bomb6", "hud/potion_healing", "hud/potion_time", "hud/potion_earthquake"};
-constexpr std::array<const char*, 10> kItemNames = {"Classic", "Dynamite", "Firework", "Timed",
-                                                    "Grenade", "Dirty",    "Special",  "Healing",
-                                                    "Time",    "Quake"};
 
 UIRect& Place(SceneObject& o, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
   UIRect* rect = o.Get<UIRect>();
@@ -112,9 +111,13 @@ TextLabel& Label(SceneObject& parent, const char* name, const std::string& text,
 }
 
 // A round-cornered button tinted `colour`, with an icon on its left and a word (or only the
-// icon when the word is empty): never a colour alone.
-Button& TextButton(SceneObject& parent, const char* name, const char* icon, const std::string& word,
-                   Vec2 at, Vec2 size, Color colour, std::function<void()> onClick) {
+// icon when the word is empty): never a colour alone. The word is a key of assets/strings, so it
+// is the player's language.
+Button& TextButton(SceneObject& parent, const char* name, const char* icon,
+                   const std::string& wordKey, Vec2 at, Vec2 size, Color colour,
+                   std::function<void()> onClick) {
+  const std::string word =
+      wordKey.empty() ? "" : LocalizationStore::Instance().Get(wordKey, "English");
   Button& button = ui::CreateButton(parent, name, kButton, "", at, size, std::move(onClick));
   Image* face = button.Object().Get<Image>();
   Sliced(*face, 30.f).color = colour;
@@ -126,8 +129,9 @@ Button& TextButton(SceneObject& parent, const char* name, const char* icon, cons
             {iconSize, iconSize});
     // Long words in a smaller size, so that they keep to one line.
     const float fontSize = word.size() > 12 ? size.y * 0.27f : size.y * 0.36f;
-    Label(button.Object(), "Text", word, {iconSize * 0.5f + 6.f, 4.f},
-          {size.x - iconSize - 40.f, size.y}, fontSize);
+    Label(button.Object(), "Text", "", {iconSize * 0.5f + 6.f, 4.f},
+          {size.x - iconSize - 40.f, size.y}, fontSize)
+        .SetLocalizationKey(wordKey);
   }
   return button;
 }
@@ -247,7 +251,7 @@ void BuildHud(SceneObject& deploying, InGameUIManager& ui, const LevelFile& leve
   Image& poster =
       Card(deploying, "Wanted", kTopRight, kTopRight, {-16.f, -140.f}, {230.f, 290.f}, kCream);
   SceneObject& p = poster.Object();
-  Label(p, "Title", "WANTED", {0.f, 112.f}, {220.f, 50.f}, 36.f, kRed);
+  Label(p, "Title", "", {0.f, 112.f}, {220.f, 50.f}, 36.f, kRed).SetLocalizationKey("level.wanted");
   SceneObject& frame = Box(p, "PhotoFrame", kCentre, kCentre, {0.f, 8.f}, {170.f, 150.f});
   ui::CreateImage(frame, "Back", "", {}, {170.f, 150.f}, kInk).raycastTarget = false;
   SceneObject& photo = ui::CreateRect(frame, "Photo", {}, {160.f, 140.f});
@@ -366,8 +370,8 @@ void BuildBombPanel(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
                           {0.f, 18.f}, {110.f, 110.f});
     item.SetAlpha(i == 0 ? 1.f : 0.3f);
     ui.bombsUI.push_back(item.HandleAs<Image>());
-    Label(slot.Object(), "Name", kItemNames[static_cast<std::size_t>(i)], {0.f, 58.f},
-          {160.f, 40.f}, 26.f, kInk, false);
+    Label(slot.Object(), "Name", "", {0.f, 58.f}, {160.f, 40.f}, 26.f, kInk, false)
+        .SetLocalizationKey("level.item" + std::to_string(i));
     if (potion) {
       TextLabel& q = Label(slot.Object(), "Quantity", "0", {34.f, -56.f}, {90.f, 44.f}, 34.f);
       ui.*(quantities[i - 7]) = q.HandleAs<TextLabel>();
@@ -377,7 +381,7 @@ void BuildBombPanel(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
             {0.f, -56.f}, {160.f, 44.f}, 32.f, kGold);
     }
   }
-  TextButton(p, "Done", "hud/play", "OK", {560.f, -110.f}, {300.f, 130.f}, kGreen,
+  TextButton(p, "Done", "hud/play", "common.ok", {560.f, -110.f}, {300.f, 130.f}, kGreen,
              [c = b.controller] {
                if (auto* l = c.Get()) l->BombsChoosing();
              });
@@ -475,12 +479,13 @@ void BuildMissionBook(SceneObject& canvas, InGameUIManager& ui, const LevelFile&
   cover.raycastTarget = false;
   ui.missionPanelBookBackground = book.Get<UIRect>()->HandleAs<UIRect>();
 
-  const char* lines[] = {"Mission", "", "Destroy every building", "Take out the wanted man"};
+  const char* lines[] = {"level.mission", "", "level.mission_destroy", "level.mission_target"};
   ui.missionBookLines.clear();
   for (int i = 0; i < 4; ++i) {
     const float y = 240.f - 150.f * static_cast<float>(i);
-    TextLabel& line = Label(book, "Line", lines[i], {-330.f, y}, {560.f, 120.f},
-                            i == 0 ? 64.f : 40.f, kInk, false);
+    TextLabel& line =
+        Label(book, "Line", "", {-330.f, y}, {560.f, 120.f}, i == 0 ? 64.f : 40.f, kInk, false);
+    if (*lines[i] != '\0') line.SetLocalizationKey(lines[i]);
     if (i > 0) {
       line.alignment = TextAlignment::Left;
       ui::RectOf(line.Object())->SetAnchoredPosition({-300.f, y});
@@ -515,15 +520,15 @@ void BuildPause(SceneObject& canvas, InGameUIManager& ui, const Built& b,
   RawImage& raw = map.Add<RawImage>();
   raw.renderTexture = mapTexture;
   raw.raycastTarget = false;
-  Button& resume = TextButton(c, "Resume", "hud/play", "Resume", {330.f, 130.f}, {460.f, 130.f},
-                              kGreen, [c2 = b.controller] {
+  Button& resume = TextButton(c, "Resume", "hud/play", "level.resume", {330.f, 130.f},
+                              {460.f, 130.f}, kGreen, [c2 = b.controller] {
                                 if (auto* l = c2.Get()) l->ResumeGame();
                               });
-  TextButton(c, "Restart", "hud/restart", "Restart (-1 heart)", {330.f, -20.f}, {460.f, 130.f},
+  TextButton(c, "Restart", "hud/restart", "level.restart_heart", {330.f, -20.f}, {460.f, 130.f},
              kOrange, [c2 = b.controller] {
                if (auto* l = c2.Get()) l->RestartGame();
              });
-  TextButton(c, "Menu", "hud/home", "Main menu", {330.f, -170.f}, {460.f, 130.f}, kBlue,
+  TextButton(c, "Menu", "hud/home", "level.exit", {330.f, -170.f}, {460.f, 130.f}, kBlue,
              [c2 = b.controller] {
                if (auto* l = c2.Get()) l->ExitToMenu();
              });
@@ -552,12 +557,12 @@ void BuildEnd(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
   TextLabel& coins = Label(w, "Coins", "+0", {70.f, 20.f}, {300.f, 110.f}, 80.f, kGold);
   coins.alignment = TextAlignment::Left;
   ui.coinText = coins.HandleAs<TextLabel>();
-  Button& next = TextButton(w, "Next", "hud/next", "Next level", {300.f, -200.f}, {480.f, 140.f},
+  Button& next = TextButton(w, "Next", "hud/next", "level.next", {300.f, -200.f}, {480.f, 140.f},
                             kGreen, [c = b.controller] {
                               if (auto* l = c.Get()) l->NextLevelButton();
                             });
   ui.nextLevelLabel = next.Object().Find("Text")->Get<TextLabel>()->HandleAs<TextLabel>();
-  TextButton(w, "Menu", "hud/home", "Main menu", {-300.f, -200.f}, {480.f, 140.f}, kBlue,
+  TextButton(w, "Menu", "hud/home", "level.exit", {-300.f, -200.f}, {480.f, 140.f}, kBlue,
              [c = b.controller] {
                if (auto* l = c.Get()) l->ExitToMenu();
              });
@@ -579,11 +584,11 @@ void BuildEnd(SceneObject& canvas, InGameUIManager& ui, const Built& b) {
   SceneObject& sub = Box(lose, "LoseSubPanel", kCentre, kCentre, {0.f, -1400.f}, {1100.f, 160.f});
   ui.loseSubPanel = sub.Handle();
   SceneObject& subRow = Box(sub, "Row", kCentre, kCentre, {0.f, -330.f}, {1100.f, 160.f});
-  Button& retry = TextButton(subRow, "Restart", "hud/restart", "Try again (-1 heart)", {250.f, 0.f},
-                             {540.f, 140.f}, kGreen, [c = b.controller] {
+  Button& retry = TextButton(subRow, "Restart", "hud/restart", "level.try_again_heart",
+                             {250.f, 0.f}, {540.f, 140.f}, kGreen, [c = b.controller] {
                                if (auto* l = c.Get()) l->RestartGame();
                              });
-  TextButton(subRow, "Menu", "hud/home", "Main menu", {-310.f, 0.f}, {420.f, 140.f}, kBlue,
+  TextButton(subRow, "Menu", "hud/home", "level.exit", {-310.f, 0.f}, {420.f, 140.f}, kBlue,
              [c = b.controller] {
                if (auto* l = c.Get()) l->ExitToMenu();
              });
@@ -637,15 +642,8 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   b.ui = ui.HandleAs<InGameUIManager>();
   ui.ozmirAds = ads.HandleAs<OzmirAds>();
   ui.largeMapCam = mapCam.Handle();
-  if (auto text = Assets::Get().ReadText("strings/tips.txt")) {
-    ui.tipsSource = *text;
-    while (!ui.tipsSource.empty() &&
-           (ui.tipsSource.back() == '\n' || ui.tipsSource.back() == '\r')) {
-      ui.tipsSource.pop_back();
-    }
-  } else {
-    ui.tipsSource = "Plant next to a building to bring it down";
-  }
+  // The tips, split at every comma, in the player's language.
+  ui.tipsSource = LocalizationStore::Instance().Get("level.tips");
 
   // Play: everything that slides away under the pause panel.
   SceneObject& deploying = Stretched(canvas, "DeployingBombs");
@@ -712,6 +710,12 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   BuildBombPanel(canvas, ui, b);
   BuildStart(canvas, ui, b, camera.targetTexture, {mapSize.x, mapSize.y});
   BuildPause(canvas, ui, b, camera.targetTexture);
+  // The camera draws only while one of the two maps shows its picture, a few times a second.
+  auto& refresh = mapCam.Add<LargeMapRefresh>();
+  if (UIRect* map = ui.largeMap.Get()) refresh.viewers.push_back(map->Object().Handle());
+  if (SceneObject* pauseMap = canvas.Find("PausePanel/Card/Map")) {
+    refresh.viewers.push_back(pauseMap->Handle());
+  }
   BuildEnd(canvas, ui, b);
   BuildMissionBook(canvas, ui, level);
   TutorialBuilder::Build(rt, canvas, level);
