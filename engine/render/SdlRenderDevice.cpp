@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "render/PixelRows.h"
 #include "render/PreparedCopies.h"
 #include "render/VisiblePart.h"
 
@@ -202,6 +203,9 @@ SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::
       !SDL_ISPIXELFORMAT_ALPHA(screen)) {
     opaqueFormat_ = screen;
   }
+  // The software renderer's plain blends onto the screen are ours (PixelRows) when the screen's
+  // pixels are the layout they mix onto.
+  mixesOnScreen_ = software_ && screen == SDL_PIXELFORMAT_RGB888;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -317,6 +321,14 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
           CopyPrepared(t, pixels, destination, tint, ToSdl(quad.blend), texture->Opaque())) {
         return;
       }
+      if (!scaled && !tinted && !copy && flip == SDL_FLIP_NONE &&
+          MixOntoScreen(t, pixels, static_cast<int>(to.x), static_cast<int>(to.y),
+                        ToSdl(quad.blend))) {
+        ++stats_.count[DrawStats::kCopyBlended];
+        ++stats_.mixed;
+        stats_.pixels[DrawStats::kCopyBlended] += static_cast<double>(pixels.w) * pixels.h;
+        return;
+      }
       const int kind = scaled ? DrawStats::kScaled
                        : copy ? DrawStats::kCopyOpaque
                               : DrawStats::kCopyBlended;
@@ -371,7 +383,7 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   bool made = false;
   SDL_Texture* copy = handle_->prepared.Get(
       handle_->renderer, key, solid ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
-      made);
+      mixesOnScreen_ && !solid, made);
   const bool unblended = solid && blend == SDL_BLENDMODE_BLEND;
   if (made) {
     // Making it drew into a texture of its own with the source's state changed: the target's
@@ -387,13 +399,67 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   }
   if (copy == nullptr) return false;
   // The tint is in the copy's pixels.
-  SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
   const int kind = unblended ? DrawStats::kCopyOpaque : DrawStats::kCopyBlended;
   ++stats_.count[kind];
   ++stats_.prepared;
   stats_.pixels[kind] += static_cast<double>(key.width) * key.height;
+  const SDL_Rect all{0, 0, key.width, key.height};
+  if (!unblended &&
+      MixOntoScreen(copy, all, static_cast<int>(to.x), static_cast<int>(to.y), blend)) {
+    ++stats_.mixed;
+    return true;
+  }
+  SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
   const SDL_Rect destination{static_cast<int>(to.x), static_cast<int>(to.y), key.width, key.height};
   SDL_RenderCopy(handle_->renderer, copy, nullptr, &destination);
+  return true;
+}
+
+bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y,
+                                    int blendMode) {
+  const auto blend = static_cast<SDL_BlendMode>(blendMode);
+  if (!mixesOnScreen_ || target_ != nullptr ||
+      (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD)) {
+    return false;
+  }
+  Uint32 format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
+    return false;
+  }
+  SDL_Surface* screen =
+      handle_->surface != nullptr ? handle_->surface : SDL_GetWindowSurface(handle_->window.get());
+  if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+      SDL_MUSTLOCK(screen)) {
+    return false;
+  }
+  // The part of the picture inside the screen and the clip.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + from.w, screen->w), y1 = std::min(y + from.h, screen->h);
+  if (clip_) {
+    x0 = std::max(x0, static_cast<int>(clip_->x));
+    y0 = std::max(y0, static_cast<int>(clip_->y));
+    x1 = std::min(x1, static_cast<int>(clip_->x + clip_->width));
+    y1 = std::min(y1, static_cast<int>(clip_->y + clip_->height));
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  const SDL_Rect texels{from.x + (x0 - x), from.y + (y0 - y), x1 - x0, y1 - y0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  // What SDL has waiting to draw goes first, so the order of the frame's draws holds.
+  SDL_RenderFlush(handle_->renderer);
+  if (SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0) return false;
+  auto* at = static_cast<std::uint8_t*>(screen->pixels) +
+             static_cast<std::ptrdiff_t>(y0) * screen->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
+  if (blend == SDL_BLENDMODE_BLEND) {
+    pixel_rows::Blend(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
+                      texels.h);
+  } else {
+    pixel_rows::Add(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
+                    texels.h);
+  }
+  SDL_UnlockTexture(texture);
   return true;
 }
 
@@ -572,8 +638,12 @@ std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4, format,
                       argb.data(), width * 4);
   }
-  SDL_Texture* t =
-      SDL_CreateTexture(handle_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  // A picture with alpha the software renderer draws is mixed onto the screen by our own rows
+  // (MixOntoScreen), which read its pixels where SDL keeps them: a streaming texture lends them.
+  const bool lend = mixesOnScreen_ && format == SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, format,
+                                     lend ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                     width, height);
   if (t == nullptr) {
     Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;

@@ -91,6 +91,7 @@ class SdlRenderDevice final : public RenderDevice {
     long long count[kKinds] = {};
     double pixels[kKinds] = {};
     long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
+    long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
     long long targetSwitches = 0;
   };
   [[nodiscard]] const DrawStats& Stats() const { return stats_; }
@@ -112,6 +113,10 @@ class SdlRenderDevice final : public RenderDevice {
   // copy (yet): the caller draws it itself.
   bool CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color tint,
                     int blend, bool opaque);
+  // Mixes `from` of `texture` (a streaming ARGB texture) onto the screen at `x`, `y` with our
+  // own rows (PixelRows), blended or added as `blend` says, cut to the clip; false when it cannot
+  // (another target, another layout or blend mode): the caller has SDL draw it.
+  bool MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y, int blend);
   // `texture` is one of this device's (the quad's, checked by DrawTexture).
   void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
   std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
@@ -123,5 +128,6 @@ class SdlRenderDevice final : public RenderDevice {
   bool software_ = false;     // SDL's software renderer
   bool batching_ = false;
   std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
+  bool mixesOnScreen_ = false;      // MixOntoScreen can draw
   DrawStats stats_;
 };
