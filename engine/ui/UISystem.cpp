@@ -208,14 +208,17 @@ void UISystem::LayoutLayer(Canvas& canvas) {
 }
 
 UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent) {
+  return Place(object, parent, object.Get<UIRect>());
+}
+
+UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent, UIRect* rect) {
   Placement p = parent;
-  UIRect* rect = object.Get<UIRect>();
   if (rect != nullptr) rect->Sync();
   const Transform& t = object.GetTransform();
   const UIMatrix local = UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
   p.matrix = parent.matrix * local;
   p.hitMatrix = parent.hitMatrix * local;
-  if (auto* button = object.Get<Button>()) {
+  if (auto* button = rect != nullptr ? rect->Near().button : object.Get<Button>()) {
     p.tint = Multiply(p.tint, button->FeedbackTint());
     const float s = button->FeedbackScale();
     if (s != 1.f) p.matrix = p.matrix * UIMatrix::Scaling({s, s});
@@ -226,13 +229,19 @@ UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent
 void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer,
                      float pixelsPerUnit, bool isLayerRoot, bool placed, std::vector<UINode>& out) {
   if (!object.ActiveSelf() || object.IsDestroying()) return;
+  UIRect* rect = object.Get<UIRect>();
+  // A rect keeps which widgets lie on its object: most have none, and a lookup that finds
+  // nothing costs a comparison of type names per component.
+  const UIRect::Neighbours* near = rect != nullptr ? &rect->Near() : nullptr;
   if (!isLayerRoot) {
-    if (auto* nested = object.Get<Canvas>(); nested != nullptr && nested->Enabled()) return;
+    Canvas* nested = near != nullptr ? near->canvas : object.Get<Canvas>();
+    if (nested != nullptr && nested->Enabled()) return;
   }
   // A placed root's placement already holds its own transform.
-  Placement p = placed ? parent : Place(object, parent);
-  UIRect* rect = object.Get<UIRect>();
-  if (auto* slider = object.Get<Slider>()) slider->UpdateVisuals();
+  Placement p = placed ? parent : Place(object, parent, rect);
+  if (auto* slider = near != nullptr ? near->slider : object.Get<Slider>()) {
+    slider->UpdateVisuals();
+  }
   if (rect != nullptr) {
     UINode node;
     node.object = &object;
@@ -269,14 +278,15 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     node.tint = p.tint;
     node.pixelsPerUnit = layer != nullptr ? pixelsPerUnit : p.matrix.AxisScale().y;
     out.push_back(node);
-    if (auto* mask = object.Get<RectMask>(); mask != nullptr && mask->Enabled()) {
+    if (auto* mask = near->mask; mask != nullptr && mask->Enabled()) {
       const Rect b = Bounds(p.hitMatrix, node.local);
       p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
-  const auto children = object.Children();
-  for (const auto& child : children) {
-    Visit(*child, p, layer, pixelsPerUnit, false, false, out);
+  // By index, without a copy of the list: laying out adds and removes no objects.
+  const auto& children = object.Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Visit(*children[i], p, layer, pixelsPerUnit, false, false, out);
   }
 }
 
@@ -395,7 +405,7 @@ void UISystem::AfterUpdate(float /*deltaTime*/) {
   // Reports may move things (the spy, a panel): collect the joysticks first.
   std::vector<Ref<Joystick>> sticks;
   for (const UINode& node : nodes_) {
-    if (auto* j = node.object->Get<Joystick>(); j != nullptr && j->IsActiveAndEnabled()) {
+    if (auto* j = node.rect->Near().joystick; j != nullptr && j->IsActiveAndEnabled()) {
       sticks.push_back(j->HandleAs<Joystick>());
     }
   }

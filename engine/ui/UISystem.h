@@ -16,6 +16,7 @@ class Runtime;
 class RenderDevice;
 class Texture;
 class Selectable;
+class UIRect;
 class FontLibrary;
 class Canvas;
 class Sprite;
@@ -121,6 +122,7 @@ class UISystem : public EngineSystem {
     Color tint = Color::White();
   };
   static Placement Place(SceneObject& object, const Placement& parent);
+  static Placement Place(SceneObject& object, const Placement& parent, UIRect* rect);
   void Visit(SceneObject& object, const Placement& parent, Canvas* layer, float pixelsPerUnit,
              bool isLayerRoot, bool placed, std::vector<UINode>& out);
   void DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes,
