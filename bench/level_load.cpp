@@ -13,11 +13,15 @@
 //
 // Each benchmark loads its level 15 times in one process (LOAD_REPEATS=N changes it), each in a
 // fresh runtime, with the asset cache emptied before each load (as every render_frame run starts
-// with one). Counters: min_ms, p50_ms, max_ms of the whole load; build_ms (the first frame, the
-// scene built) and place_ms (the second frame, the people placed), both medians.
+// with one). Counters: min_ms, p50_ms, max_ms of the whole load, and first_ms, the first load of
+// the benchmark (the memory it fills is new to the process only in the first benchmark run: run
+// one benchmark alone to see a player's first load); build_ms (the first frame, the scene built)
+// and place_ms (the second frame, the people placed), both medians; picture_ms, the median of
+// the first picture drawn after each load (everything in view rasterised at its size).
 //
 // Instructions of the loading alone: CG_LOAD=1 valgrind --tool=callgrind --instr-atstart=no
-// bench/level_load --benchmark_filter=people:5000 (only the timed loads are recorded).
+// bench/level_load --benchmark_filter=people:5000 (only the timed loads are recorded); of the
+// first picture alone: CG_PICTURE=1 instead.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,12 +66,20 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Timings {
-  std::vector<double> total, build, place;
+  std::vector<double> total, build, place, picture;
 };
+
+enum class Profile { None, Load, Picture };
+
+Profile ProfileAsked() {
+  if (std::getenv("CG_LOAD") != nullptr) return Profile::Load;
+  if (std::getenv("CG_PICTURE") != nullptr) return Profile::Picture;
+  return Profile::None;
+}
 
 // One load: `makeLevel` gives the level (reading its file, if it has one), inside the timing.
 template <class MakeLevel>
-void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out, bool profile) {
+void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out, Profile profile) {
   Assets::Get().Clear();
   Random::Seed(5);
   InLevelController::isInTransition = true;
@@ -75,7 +87,7 @@ void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out,
   auto rt = std::make_unique<Runtime>();
   RenderSystem& render = rt->GetOrAddSystem<RenderSystem>();
   render.SetDevice(&device);
-  if (profile) CALLGRIND_START_INSTRUMENTATION;
+  if (profile == Profile::Load) CALLGRIND_START_INSTRUMENTATION;
   const auto start = std::chrono::steady_clock::now();
   rt->Scenes().Add(
       {"Level", [&](Runtime& r) { LevelSceneBuilder::Build(r, makeLevel(), {}); }, {}});
@@ -85,7 +97,14 @@ void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out,
   render.SetStageDrawing(false);
   rt->Step(kFrame);
   const double total = Since(start);
-  if (profile) CALLGRIND_STOP_INSTRUMENTATION;
+  if (profile == Profile::Load) CALLGRIND_STOP_INSTRUMENTATION;
+  // The first picture: drawn as render_frame draws it.
+  if (profile == Profile::Picture) CALLGRIND_START_INSTRUMENTATION;
+  const auto drawStart = std::chrono::steady_clock::now();
+  render.Draw();
+  device.Present();
+  out.picture.push_back(Since(drawStart));
+  if (profile == Profile::Picture) CALLGRIND_STOP_INSTRUMENTATION;
   out.total.push_back(total);
   out.build.push_back(built);
   out.place.push_back(total - built);
@@ -102,17 +121,19 @@ void Run(benchmark::State& state, const MakeLevel& makeLevel) {
     }
     return;
   }
-  const bool profile = std::getenv("CG_LOAD") != nullptr;
+  const Profile profile = ProfileAsked();
   Timings t;
   for (auto _ : state) {
     for (int i = 0; i < Repeats(); ++i) LoadOnce(*device, makeLevel, t, profile);
     state.SetIterationTime(Percentile(t.total, 0.5));
   }
+  state.counters["first_ms"] = t.total.empty() ? 0.0 : t.total.front() * 1e3;
   state.counters["min_ms"] = Percentile(t.total, 0.0) * 1e3;
   state.counters["p50_ms"] = Percentile(t.total, 0.5) * 1e3;
   state.counters["max_ms"] = Percentile(t.total, 1.0) * 1e3;
   state.counters["build_ms"] = Percentile(t.build, 0.5) * 1e3;
   state.counters["place_ms"] = Percentile(t.place, 0.5) * 1e3;
+  state.counters["picture_ms"] = Percentile(t.picture, 0.5) * 1e3;
   Assets::Get().Clear();
 }
 

@@ -22,7 +22,7 @@ class NavigationField {
   NavigationField() = default;
 
   // Builds the field of `goal`, a walkable point of `area` (see WalkableArea::NearestWalkable).
-  // Costs about a millisecond on a 100 x 60 map with half-unit cells.
+  // Costs under a millisecond on the 96 x 60 cells of the benchmark city (docs/nav.md).
   static NavigationField Build(const WalkableArea& area, Vec2 goal);
 
   [[nodiscard]] Vec2 Goal() const { return goal_; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 std::size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.source);
@@ -16,7 +17,7 @@ std::size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
 }
 
 SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format,
-                                 bool& made) {
+                                 bool lend, bool& made) {
   made = false;
   if (key.width <= 0 || key.height <= 0) return nullptr;
   auto [at, added] = copies_.try_emplace(key);
@@ -48,6 +49,21 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
     SDL_SetRenderTarget(renderer, target);
     SDL_DestroyTexture(prepared);
     return nullptr;
+  }
+  if (lend) {
+    // Its pixels moved into a streaming texture, which lends them to whoever mixes them.
+    std::vector<std::uint8_t> pixels(bytes);
+    SDL_Texture* streaming = nullptr;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             key.width * 4) == 0) {
+      streaming = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    key.width, key.height);
+    }
+    if (streaming != nullptr) {
+      SDL_UpdateTexture(streaming, nullptr, pixels.data(), key.width * 4);
+      SDL_DestroyTexture(prepared);
+      prepared = streaming;
+    }
   }
   SDL_SetRenderTarget(renderer, target);
   copy.texture = prepared;

@@ -44,7 +44,9 @@ class PreparedCopies {
   // frame (or earlier in this one); nullptr otherwise, or when there is no room. Making one
   // (`made`) draws into a texture of its own, changes the source's blend mode and modulation and
   // puts the renderer's target back; the caller then restores its clip and the source's state.
-  SDL_Texture* Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format, bool& made);
+  // `lend`: the copy is a streaming texture (ARGB), whose pixels can be read where they are.
+  SDL_Texture* Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format, bool lend,
+                   bool& made);
   // Before `source` goes: its copies go too.
   void Forget(SDL_Texture* source);
   // The end of a frame: copies unused for kFramesKept frames are let go.

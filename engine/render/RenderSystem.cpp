@@ -98,12 +98,14 @@ void RenderSystem::Draw() {
   });
 
   // 1. Cameras that draw into textures, so the UI shows this frame's pictures.
-  bool screenCleared = false;
+  const bool covered = screenCover_ && screenCover_();
+  bool screenCleared = covered;
   for (Camera* camera : order) {
     if (camera->targetTexture) {
       RenderCamera(*camera);
       continue;
     }
+    if (covered) continue;
     // 2. Screen cameras; the first full-screen clear makes a black clear unnecessary.
     if (!screenCleared && !(camera->clearBackground && FullViewport(camera->viewport))) {
       device_->SetTarget(nullptr);

@@ -19,7 +19,8 @@ class Runtime;
 // Order within the stage:
 //   1. Cameras with a target texture, by depth: each clears its texture to its background colour
 //      and draws the renderers it sees.
-//   2. Screen cameras, by depth, the same way onto the screen (black when there is none).
+//   2. Screen cameras, by depth, the same way onto the screen (black when there is none); none
+//      while an overlay covers the whole screen (SetScreenCover).
 //   3. Overlays, by their order (lower first), onto the screen.
 // Renderers draw by sorting order, then creation order (see Renderer).
 //
@@ -43,6 +44,11 @@ class RenderSystem final : public EngineSystem {
   // order added. The UI canvases draw through this.
   OverlayId AddOverlay(Overlay overlay, int order = 0);
   void RemoveOverlay(OverlayId id);
+  // Asked once a frame before the screen cameras draw: whether the overlays will cover the whole
+  // screen with opaque pictures (the UI's start screen), so that nothing a screen camera drew
+  // would show. The screen cameras are then not drawn; cameras into textures still are.
+  using ScreenCover = std::function<bool()>;
+  void SetScreenCover(ScreenCover cover) { screenCover_ = std::move(cover); }
 
   // The frame's render stage (skipped while SetStageDrawing(false)).
   void Render() override;
@@ -76,6 +82,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<OverlayEntry> overlays_;
+  ScreenCover screenCover_;
   OverlayId nextOverlay_ = 1;
   std::vector<Renderer*> drawList_;
   std::size_t lastDrawCount_ = 0;

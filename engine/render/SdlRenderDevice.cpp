@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "render/PixelRows.h"
 #include "render/PreparedCopies.h"
 #include "render/VisiblePart.h"
 
@@ -202,6 +203,9 @@ SdlRenderDevice::SdlRenderDevice(std::shared_ptr<Handle> handle) : handle_(std::
       !SDL_ISPIXELFORMAT_ALPHA(screen)) {
     opaqueFormat_ = screen;
   }
+  // The software renderer's plain blends onto the screen are ours (PixelRows) when the screen's
+  // pixels are the layout they mix onto.
+  mixesOnScreen_ = software_ && screen == SDL_PIXELFORMAT_RGB888;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -266,6 +270,13 @@ Vec2 SdlRenderDevice::OutputSize() const {
 void SdlRenderDevice::Clear(Color color) {
   handle_->Flush();
   const SDL_Color c = ToSdl(color);
+  if (target_ == nullptr) {
+    if (SDL_Surface* screen = MixableScreen()) {
+      // Held back: the opaque copies that follow may cover the screen (PendingClear).
+      pendingClear_.Start(screen->w, screen->h, SDL_MapRGB(screen->format, c.r, c.g, c.b));
+      return;
+    }
+  }
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(handle_->renderer);
   const Vec2 size = OutputSize();
@@ -284,6 +295,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   if (quad.source) source = *quad.source;
   if (source.width <= 0.f || source.height <= 0.f) return;
   if (batching_) {
+    FinishClear();
     Batch(*texture, quad, source, tint);
     return;
   }
@@ -305,6 +317,15 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
           static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
       const SDL_FRect destination{to.x, to.y, to.width, to.height};
+      // An opaque copy onto the screen at its own size sets every pixel it covers (SDL cuts the
+      // destination to whole pixels toward zero): a clear held back need not set them.
+      const int x = static_cast<int>(to.x), y = static_cast<int>(to.y);
+      if (pendingClear_.Active() && copy && flip == SDL_FLIP_NONE && target_ == nullptr && !clip_ &&
+          static_cast<int>(to.width) == pixels.w && static_cast<int>(to.height) == pixels.h) {
+        pendingClear_.Cover(x, y, x + pixels.w, y + pixels.h);
+      } else {
+        FinishClear();
+      }
       // The software renderer's smooth stretch of a blended picture goes through two scratch
       // surfaces made and freed for each draw, several times the cost of its plain one. What it
       // stretches at all is brief (a sprite changing size, a particle) or blown up beyond its
@@ -315,6 +336,13 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
       if ((scaled || tinted) && software_ && flip == SDL_FLIP_NONE && !texture->IsTarget() &&
           CopyPrepared(t, pixels, destination, tint, ToSdl(quad.blend), texture->Opaque())) {
+        return;
+      }
+      if (!scaled && !tinted && !copy && flip == SDL_FLIP_NONE &&
+          MixOntoScreen(t, pixels, x, y, ToSdl(quad.blend))) {
+        ++stats_.count[DrawStats::kCopyBlended];
+        ++stats_.mixed;
+        stats_.pixels[DrawStats::kCopyBlended] += static_cast<double>(pixels.w) * pixels.h;
         return;
       }
       const int kind = scaled ? DrawStats::kScaled
@@ -340,6 +368,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
     }
     return;
   }
+  FinishClear();
   const SDL_Rect whole{
       static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
       static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
@@ -371,7 +400,7 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   bool made = false;
   SDL_Texture* copy = handle_->prepared.Get(
       handle_->renderer, key, solid ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
-      made);
+      mixesOnScreen_ && !solid, made);
   const bool unblended = solid && blend == SDL_BLENDMODE_BLEND;
   if (made) {
     // Making it drew into a texture of its own with the source's state changed: the target's
@@ -387,13 +416,89 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   }
   if (copy == nullptr) return false;
   // The tint is in the copy's pixels.
-  SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
   const int kind = unblended ? DrawStats::kCopyOpaque : DrawStats::kCopyBlended;
   ++stats_.count[kind];
   ++stats_.prepared;
   stats_.pixels[kind] += static_cast<double>(key.width) * key.height;
+  const SDL_Rect all{0, 0, key.width, key.height};
+  if (!unblended &&
+      MixOntoScreen(copy, all, static_cast<int>(to.x), static_cast<int>(to.y), blend)) {
+    ++stats_.mixed;
+    return true;
+  }
+  SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
   const SDL_Rect destination{static_cast<int>(to.x), static_cast<int>(to.y), key.width, key.height};
   SDL_RenderCopy(handle_->renderer, copy, nullptr, &destination);
+  return true;
+}
+
+SDL_Surface* SdlRenderDevice::MixableScreen() const {
+  if (!mixesOnScreen_) return nullptr;
+  SDL_Surface* screen =
+      handle_->surface != nullptr ? handle_->surface : SDL_GetWindowSurface(handle_->window.get());
+  if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+      SDL_MUSTLOCK(screen)) {
+    return nullptr;
+  }
+  return screen;
+}
+
+void SdlRenderDevice::FinishClear() {
+  if (!pendingClear_.Active()) return;
+  SDL_Surface* screen = MixableScreen();
+  if (screen == nullptr) {
+    pendingClear_.Drop();
+    return;
+  }
+  // What SDL has waiting to draw goes first (the copies that covered the screen).
+  SDL_RenderFlush(handle_->renderer);
+  const long long set =
+      pendingClear_.Finish(static_cast<std::uint8_t*>(screen->pixels), screen->pitch);
+  ++stats_.count[DrawStats::kFill];
+  stats_.pixels[DrawStats::kFill] += static_cast<double>(set);
+}
+
+bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y,
+                                    int blendMode) {
+  const auto blend = static_cast<SDL_BlendMode>(blendMode);
+  if (!mixesOnScreen_ || target_ != nullptr ||
+      (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD)) {
+    return false;
+  }
+  Uint32 format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
+    return false;
+  }
+  SDL_Surface* screen = MixableScreen();
+  if (screen == nullptr) return false;
+  // The part of the picture inside the screen and the clip.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + from.w, screen->w), y1 = std::min(y + from.h, screen->h);
+  if (clip_) {
+    x0 = std::max(x0, static_cast<int>(clip_->x));
+    y0 = std::max(y0, static_cast<int>(clip_->y));
+    x1 = std::min(x1, static_cast<int>(clip_->x + clip_->width));
+    y1 = std::min(y1, static_cast<int>(clip_->y + clip_->height));
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  const SDL_Rect texels{from.x + (x0 - x), from.y + (y0 - y), x1 - x0, y1 - y0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  // What SDL has waiting to draw goes first, so the order of the frame's draws holds.
+  SDL_RenderFlush(handle_->renderer);
+  if (SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0) return false;
+  auto* at = static_cast<std::uint8_t*>(screen->pixels) +
+             static_cast<std::ptrdiff_t>(y0) * screen->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
+  if (blend == SDL_BLENDMODE_BLEND) {
+    pixel_rows::Blend(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
+                      texels.h);
+  } else {
+    pixel_rows::Add(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
+                    texels.h);
+  }
+  SDL_UnlockTexture(texture);
   return true;
 }
 
@@ -452,9 +557,13 @@ Rect SdlRenderDevice::VisibleArea() const {
 
 void SdlRenderDevice::FillRect(Rect pixels, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(handle_->renderer, SDL_BLENDMODE_BLEND);
+  // An opaque colour is written as it is: the same pixels, without blending each one (a
+  // full-screen backdrop costs a plain fill on the software renderer).
+  SDL_SetRenderDrawBlendMode(handle_->renderer,
+                             c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   const SDL_FRect r{pixels.x, pixels.y, pixels.width, pixels.height};
   ++stats_.count[DrawStats::kFill];
@@ -464,6 +573,7 @@ void SdlRenderDevice::FillRect(Rect pixels, Color color) {
 
 void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
   const Vec2 along = to - from;
@@ -484,6 +594,7 @@ void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
 
 void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (points == nullptr || count < 3 || c.a == 0) return;
   count = std::min(count, 64);
@@ -522,6 +633,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   if (target != nullptr && (texture == nullptr || texture->Owner() != handle_.get())) return;
   if (target == target_) return;
   handle_->Flush();
+  FinishClear();
   ++stats_.targetSwitches;
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
@@ -569,8 +681,12 @@ std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4, format,
                       argb.data(), width * 4);
   }
-  SDL_Texture* t =
-      SDL_CreateTexture(handle_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  // A picture with alpha the software renderer draws is mixed onto the screen by our own rows
+  // (MixOntoScreen), which read its pixels where SDL keeps them: a streaming texture lends them.
+  const bool lend = mixesOnScreen_ && format == SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(handle_->renderer, format,
+                                     lend ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                     width, height);
   if (t == nullptr) {
     Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
     return nullptr;
@@ -609,6 +725,7 @@ std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,
 
 PixelImage SdlRenderDevice::ReadCurrent() {
   handle_->Flush();
+  FinishClear();
   PixelImage image;
   const Vec2 size = OutputSize();
   image.width = static_cast<int>(size.x);
@@ -652,11 +769,13 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 }
 
 void SdlRenderDevice::EndFrame() {
+  FinishClear();
   handle_->prepared.EndFrame();
 }
 
 void SdlRenderDevice::Present() {
   handle_->Flush();
+  FinishClear();
   if (handle_->window != nullptr) SDL_RenderPresent(handle_->renderer);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PendingClear.h"
 #include "render/RenderDevice.h"
 
 struct SDL_Window;
@@ -13,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_FRect;
 
 // RGBA8 pixels read back from the device (screenshots, tests).
@@ -91,6 +93,7 @@ class SdlRenderDevice final : public RenderDevice {
     long long count[kKinds] = {};
     double pixels[kKinds] = {};
     long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
+    long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
     long long targetSwitches = 0;
   };
   [[nodiscard]] const DrawStats& Stats() const { return stats_; }
@@ -112,6 +115,14 @@ class SdlRenderDevice final : public RenderDevice {
   // copy (yet): the caller draws it itself.
   bool CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color tint,
                     int blend, bool opaque);
+  // Mixes `from` of `texture` (a streaming ARGB texture) onto the screen at `x`, `y` with our
+  // own rows (PixelRows), blended or added as `blend` says, cut to the clip; false when it cannot
+  // (another target, another layout or blend mode): the caller has SDL draw it.
+  bool MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y, int blend);
+  // The screen's pixels when our own code can write them (MixOntoScreen, the held-back clear).
+  [[nodiscard]] SDL_Surface* MixableScreen() const;
+  // A clear held back is done now, where no opaque copy covered it.
+  void FinishClear();
   // `texture` is one of this device's (the quad's, checked by DrawTexture).
   void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
   std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
@@ -123,5 +134,7 @@ class SdlRenderDevice final : public RenderDevice {
   bool software_ = false;     // SDL's software renderer
   bool batching_ = false;
   std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
+  bool mixesOnScreen_ = false;      // MixOntoScreen can draw
+  PendingClear pendingClear_;       // the screen's clear, held back
   DrawStats stats_;
 };

@@ -1,5 +1,16 @@
 #include "ui/Button.h"
 
+#include "ui/UIRect.h"
+
+// UI rects keep which of these lie on their objects.
+Button::Button() {
+  UIRect::LayoutComponentsChanged();
+}
+
+Button::~Button() {
+  UIRect::LayoutComponentsChanged();
+}
+
 bool Button::Click() {
   if (!IsInteractable()) return false;
   if (onClick) onClick();

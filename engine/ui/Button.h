@@ -14,6 +14,9 @@ enum class ButtonFeedback { None, Tint, Scale, TintAndScale };
 // animating) are left alone.
 class Button final : public Selectable {
  public:
+  Button();
+  ~Button() override;
+
   std::function<void()> onClick;
   ButtonFeedback feedback = ButtonFeedback::TintAndScale;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.f};

@@ -5,6 +5,15 @@
 #include "ui/UIRect.h"
 #include "ui/UISystem.h"
 
+// UI rects keep which of these lie on their objects and their parents.
+Canvas::Canvas() {
+  UIRect::LayoutComponentsChanged();
+}
+
+Canvas::~Canvas() {
+  UIRect::LayoutComponentsChanged();
+}
+
 void Canvas::Awake() {
   // Widgets read canvas sizes at creation (a panel placed at minus the canvas width): the screen
   // placement must hold before the first layout pass.

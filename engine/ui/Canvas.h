@@ -34,6 +34,9 @@ class Canvas final : public Component {
   // belong on a canvas that keeps to the safe area.
   bool keepToSafeArea = true;
 
+  Canvas();
+  ~Canvas() override;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

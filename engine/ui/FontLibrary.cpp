@@ -33,10 +33,8 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::~FontLibrary() {
   glyphs_.clear();
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr && TTF_WasInit() != 0) TTF_CloseFont(font);
-  }
-  fonts_.clear();
+  if (font_ != nullptr && TTF_WasInit() != 0) TTF_CloseFont(font_);
+  font_ = nullptr;
 }
 
 std::vector<std::string> FontLibrary::SearchPaths() {
@@ -101,16 +99,26 @@ void FontLibrary::UseFallbackMetrics(bool fallback) {
 _TTF_Font* FontLibrary::FontAt(int pixelSize, int outline) {
   if (fileData_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
-  const auto key = std::make_pair(pixelSize, outline);
-  if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(fileData_.data(), static_cast<int>(fileData_.size()));
-  TTF_Font* font = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
-  if (font != nullptr) {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
+  // One font for every size and rim: each opened font holds its own copy of the face's tables
+  // (some 300 KB for this font, and the interface uses twenty-odd sizes). Sizes change rarely:
+  // laid-out text and glyph pictures are kept by their users.
+  if (font_ == nullptr) {
+    SDL_RWops* rw = SDL_RWFromConstMem(fileData_.data(), static_cast<int>(fileData_.size()));
+    font_ = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    if (font_ == nullptr) return nullptr;
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+    fontSize_ = pixelSize;
+    fontOutline_ = 0;
   }
-  fonts_[key] = font;
-  return font;
+  if (fontSize_ != pixelSize) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
+  }
+  if (fontOutline_ != outline) {
+    TTF_SetFontOutline(font_, outline);
+    fontOutline_ = outline;
+  }
+  return font_;
 }
 
 float FontLibrary::Ascent(int pixelSize) {

@@ -65,7 +65,10 @@ class FontLibrary {
   bool fallback_ = false;
   std::string path_;
   std::vector<std::uint8_t> fileData_;
-  std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+  // The font, at the pixel size and rim it was last asked for.
+  _TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
+  int fontOutline_ = 0;
   std::map<std::tuple<char32_t, int, int>, Glyph> glyphs_;
   const RenderDevice* glyphDevice_ = nullptr;
 };

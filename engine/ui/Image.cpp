@@ -62,9 +62,8 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
   Rect r = node.local;
   if (r.width <= 0.f || r.height <= 0.f || tint.a <= 0.f) return;
   // SVG art is rasterised for the size it is drawn at.
-  const Vec2 axes = node.matrix.AxisScale();
-  const int pixels = static_cast<int>(std::ceil(std::max(r.width * axes.x, r.height * axes.y)));
-  const std::shared_ptr<const Texture> holder = painter.System().ResolveSprite(sprite, pixels);
+  const std::shared_ptr<const Texture> holder =
+      painter.System().ResolveSprite(sprite, RasterPixels(painter, node));
   const Texture* texture = holder.get();
   const Vec2 spriteSize = texture != nullptr ? painter.System().SpriteSize(sprite) : Vec2{};
 
@@ -93,6 +92,28 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
       DrawFilled(painter, node, texture, r, tint);
       return;
   }
+}
+
+int Image::RasterPixels(UIPainter& painter, const UINode& node) const {
+  const Vec2 axes = node.matrix.AxisScale();
+  const Rect r = node.local;
+  // What one texel of the picture covers on the screen decides its size: a stretched picture
+  // covers its rectangle, but a sliced panel shows its sprite's own pixels (its corners) at one
+  // canvas unit each whatever its size, and a tile is one tile big. A full-screen card is thus
+  // rasterised at about its sprite's size, not at the screen's (16 MB for a 2048 raster).
+  Vec2 shown{r.width, r.height};
+  if (!sprite.Empty() && (type == ImageType::Sliced || type == ImageType::Tiled)) {
+    const Vec2 own = painter.System().SpriteSize(sprite);
+    if (type == ImageType::Sliced) {
+      if (border.left + border.right + border.top + border.bottom > 0.f && own.x > 0.f &&
+          own.y > 0.f) {
+        shown = {std::min(shown.x, own.x), std::min(shown.y, own.y)};
+      }
+    } else {
+      shown = {tileSize.x > 0.f ? tileSize.x : own.x, tileSize.y > 0.f ? tileSize.y : own.y};
+    }
+  }
+  return static_cast<int>(std::ceil(std::max(shown.x * axes.x, shown.y * axes.y)));
 }
 
 void Image::DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture,

@@ -44,6 +44,8 @@ class Image : public Graphic {
   void Draw(UIPainter& painter, const UINode& node) override;
 
  private:
+  // How many pixels the picture is rasterised for on its longer side.
+  [[nodiscard]] int RasterPixels(UIPainter& painter, const UINode& node) const;
   void DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,
                   Rect r, Color tint) const;
   void DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,

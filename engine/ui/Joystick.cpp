@@ -6,6 +6,15 @@
 #include "platform/Input.h"
 #include "ui/UIRect.h"
 
+// UI rects keep which of these lie on their objects.
+Joystick::Joystick() {
+  UIRect::LayoutComponentsChanged();
+}
+
+Joystick::~Joystick() {
+  UIRect::LayoutComponentsChanged();
+}
+
 namespace {
 // Centre and radius (screen pixels) of a rectangle as drawn now.
 void CircleOf(UIRect& rect, Vec2& centre, Vec2& radius) {

@@ -19,6 +19,9 @@ enum class JoystickMode {
 // it is not usable the direction is zero and the knob rests at the centre.
 class Joystick final : public Selectable {
  public:
+  Joystick();
+  ~Joystick() override;
+
   Ref<UIRect> background;
   Ref<UIRect> knob;
   JoystickMode mode = JoystickMode::Floating;

@@ -6,6 +6,15 @@
 #include "core/SceneObject.h"
 #include "ui/UIRect.h"
 
+// UI rects keep which of these lie on their objects.
+Slider::Slider() {
+  UIRect::LayoutComponentsChanged();
+}
+
+Slider::~Slider() {
+  UIRect::LayoutComponentsChanged();
+}
+
 float Slider::Clamp(float value) const {
   const float lo = std::min(minValue, maxValue);
   const float hi = std::max(minValue, maxValue);

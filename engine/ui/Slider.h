@@ -15,6 +15,9 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // simply made not usable or given no handle.
 class Slider final : public Selectable {
  public:
+  Slider();
+  ~Slider() override;
+
   float minValue = 0.f;
   float maxValue = 1.f;
   bool wholeNumbers = false;

@@ -1,32 +1,64 @@
 #include "ui/UIRect.h"
 
 #include "core/SceneObject.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/Joystick.h"
+#include "ui/RectMask.h"
+#include "ui/Slider.h"
 
 namespace {
-Canvas* RootCanvasOn(const SceneObject& object) {
-  Canvas* c = object.Get<Canvas>();
+Canvas* RootCanvasOf(Canvas* c) {
   return c != nullptr && c->IsRoot() ? c : nullptr;
 }
 // The layout pass now running (0: none) and the last one begun; the game runs on one thread.
 unsigned runningLayoutPass = 0;
 unsigned lastLayoutPass = 0;
+// Bumped whenever a component that rects look up is made or destroyed (0 is never used).
+unsigned lookupEpoch = 1;
 }  // namespace
 
+UIRect::UIRect() {
+  LayoutComponentsChanged();
+}
+
+UIRect::~UIRect() {
+  LayoutComponentsChanged();
+}
+
+void UIRect::LayoutComponentsChanged() {
+  if (++lookupEpoch == 0) ++lookupEpoch;
+}
+
+const UIRect::Neighbours& UIRect::Near() const {
+  const SceneObject* parent = Object().Parent();
+  if (nearEpoch_ != lookupEpoch || nearParent_ != parent) {
+    const SceneObject& o = Object();
+    near_.canvas = o.Get<Canvas>();
+    near_.slider = o.Get<Slider>();
+    near_.button = o.Get<Button>();
+    near_.mask = o.Get<RectMask>();
+    near_.joystick = o.Get<Joystick>();
+    near_.parentCanvas = parent != nullptr ? parent->Get<Canvas>() : nullptr;
+    near_.parentRect = parent != nullptr ? parent->Get<UIRect>() : nullptr;
+    nearParent_ = parent;
+    nearEpoch_ = lookupEpoch;
+  }
+  return near_;
+}
+
 Canvas* UIRect::OwnCanvas() const {
-  return Object().Get<Canvas>();
+  return Near().canvas;
 }
 
 UIRect* UIRect::ParentRect() const {
-  SceneObject* parent = Object().Parent();
-  return parent != nullptr ? parent->Get<UIRect>() : nullptr;
+  return Near().parentRect;
 }
 
 Vec2 UIRect::ParentSize() const {
-  const SceneObject* parent = Object().Parent();
-  if (parent == nullptr) return {};
-  if (const Canvas* canvas = RootCanvasOn(*parent)) return canvas->Size();
-  if (const UIRect* rect = parent->Get<UIRect>()) {
+  const Neighbours& n = Near();
+  if (const Canvas* canvas = RootCanvasOf(n.parentCanvas)) return canvas->Size();
+  if (const UIRect* rect = n.parentRect) {
     if (runningLayoutPass != 0 && rect->layoutPass_ == runningLayoutPass) return rect->layoutSize_;
     return rect->Size();
   }
@@ -50,7 +82,7 @@ void UIRect::KeepLayoutSize(Vec2 size) const {
 }
 
 Vec2 UIRect::Size() const {
-  if (const Canvas* canvas = RootCanvasOn(Object())) return canvas->Size();
+  if (const Canvas* canvas = RootCanvasOf(Near().canvas)) return canvas->Size();
   const Vec2 parent = ParentSize();
   return {parent.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
           parent.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
@@ -68,10 +100,9 @@ Rect UIRect::GetRect() const {
 }
 
 Vec2 UIRect::AnchorReference() const {
-  const SceneObject* parent = Object().Parent();
-  if (parent == nullptr) return {};
+  if (Object().Parent() == nullptr) return {};
   const Vec2 size = ParentSize();
-  const UIRect* parentRect = parent->Get<UIRect>();
+  const UIRect* parentRect = Near().parentRect;
   const Vec2 parentPivot = parentRect != nullptr ? parentRect->pivot : Vec2{0.5f, 0.5f};
   const Vec2 anchor{math::Lerp(anchorMin.x, anchorMax.x, pivot.x),
                     math::Lerp(anchorMin.y, anchorMax.y, pivot.y)};
@@ -79,9 +110,9 @@ Vec2 UIRect::AnchorReference() const {
 }
 
 void UIRect::Sync() {
-  if (RootCanvasOn(Object()) != nullptr) {
+  if (Canvas* root = RootCanvasOf(Near().canvas)) {
     // A root canvas is placed by the screen, not by a parent.
-    RootCanvasOn(Object())->ApplyScreen();
+    root->ApplyScreen();
     return;
   }
   Transform& t = GetTransform();

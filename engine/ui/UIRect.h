@@ -5,7 +5,12 @@
 #include "core/Component.h"
 #include "core/Math.h"
 
+class Button;
 class Canvas;
+class Joystick;
+class RectMask;
+class SceneObject;
+class Slider;
 
 // The rectangle of a UI object, laid out against its parent's rectangle.
 //
@@ -22,6 +27,9 @@ class Canvas;
 // anchored position is kept and the local position follows.
 class UIRect final : public Component {
  public:
+  UIRect();
+  ~UIRect() override;
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -80,12 +88,32 @@ class UIRect final : public Component {
   // Keeps `size` as this rect's size for the running layout pass (none: nothing is kept).
   void KeepLayoutSize(Vec2 size) const;
 
+  // The components the layout looks for on a rect's object and its parent, found once and kept
+  // (a lookup that finds nothing compares the type names of every component, and the layout
+  // asks several of them of every rect each frame). Kept while the parent is the same and no
+  // component of these kinds has been made or destroyed anywhere since: each of them calls
+  // LayoutComponentsChanged when it is made and destroyed.
+  struct Neighbours {
+    Canvas* canvas = nullptr;  // on this object
+    Slider* slider = nullptr;
+    Button* button = nullptr;
+    RectMask* mask = nullptr;
+    Joystick* joystick = nullptr;
+    Canvas* parentCanvas = nullptr;
+    UIRect* parentRect = nullptr;
+  };
+  [[nodiscard]] const Neighbours& Near() const;
+  static void LayoutComponentsChanged();
+
  private:
   [[nodiscard]] Vec2 ParentSize() const;
   [[nodiscard]] Vec2 AnchorReference() const;
 
   mutable Vec2 layoutSize_{};
   mutable unsigned layoutPass_ = 0;
+  mutable Neighbours near_;
+  mutable const SceneObject* nearParent_ = nullptr;
+  mutable unsigned nearEpoch_ = 0;  // 0: not looked up yet
 
   Vec2 anchored_{};
   Vec2 lastLocal_{};

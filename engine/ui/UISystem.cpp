@@ -15,12 +15,15 @@
 #include "render/Screen.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/DissolveEffect.h"
 #include "ui/FontLibrary.h"
 #include "ui/Graphic.h"
+#include "ui/Image.h"
 #include "ui/InputMask.h"
 #include "ui/Joystick.h"
 #include "ui/RectMask.h"
 #include "ui/Slider.h"
+#include "ui/TransitionEffect.h"
 #include "ui/UIPainter.h"
 #include "ui/UIRect.h"
 
@@ -50,6 +53,35 @@ Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// Whether the node paints every pixel of a `screen`-sized output with an opaque flat colour: an
+// enabled image without a picture, opaque after its tint, upright, over the whole screen, not
+// clipped, with no effect that cuts or fades it. What was drawn before it cannot show.
+bool PaintsOverScreen(const UINode& node, Vec2 screen) {
+  const SceneObject& object = *node.object;
+  if (const auto* d = object.Get<DissolveEffect>(); d != nullptr && d->Enabled()) return false;
+  if (const auto* t = object.Get<TransitionEffect>(); t != nullptr && t->Enabled()) return false;
+  const UIMatrix& m = node.matrix;
+  if (m.b != 0.f || m.c != 0.f || m.a <= 0.f || m.d <= 0.f) return false;
+  const Rect r = node.local;
+  const float x0 = m.Apply({r.x, r.y}).x, y0 = m.Apply({r.x, r.y}).y;
+  const float x1 = m.Apply({r.x + r.width, r.y + r.height}).x;
+  const float y1 = m.Apply({r.x + r.width, r.y + r.height}).y;
+  if (x0 > 0.f || y0 > 0.f || x1 < screen.x || y1 < screen.y) return false;
+  if (node.clip) {
+    const Rect c = *node.clip;
+    if (c.x > 0.f || c.y > 0.f || c.x + c.width < screen.x || c.y + c.height < screen.y) {
+      return false;
+    }
+  }
+  for (const auto& c : object.Components()) {
+    const auto* image = dynamic_cast<const Image*>(c.get());
+    if (image == nullptr || !image->Enabled() || !image->sprite.Empty()) continue;
+    if (image->type == ImageType::Filled && image->FillAmount() < 1.f) continue;
+    if (image->color.a * node.tint.a >= 1.f) return true;
+  }
+  return false;
+}
+
 bool Catches(const SceneObject& object) {
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
@@ -65,9 +97,11 @@ bool Catches(const SceneObject& object) {
 
 UISystem::UISystem(Runtime& runtime) : EngineSystem(SystemPlace::UserInterface), runtime_(runtime) {
   std::weak_ptr<int> alive = alive_;
-  runtime.GetOrAddSystem<RenderSystem>().AddOverlay([this, alive](RenderDevice& device) {
+  auto& render = runtime.GetOrAddSystem<RenderSystem>();
+  render.AddOverlay([this, alive](RenderDevice& device) {
     if (!alive.expired()) Draw(device);
   });
+  render.SetScreenCover([this, alive] { return !alive.expired() && CoversScreen(); });
 }
 UISystem::~UISystem() {
   // Glyph pictures belong to the device of this runtime's window.
@@ -118,6 +152,7 @@ void UISystem::Unregister(Canvas& canvas) {
 
 void UISystem::Layout() {
   const UIRect::LayoutPass pass;
+  prepared_ = false;
   nodes_.clear();
   canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                  [](const auto& e) { return e.first.Get() == nullptr; }),
@@ -173,14 +208,17 @@ void UISystem::LayoutLayer(Canvas& canvas) {
 }
 
 UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent) {
+  return Place(object, parent, object.Get<UIRect>());
+}
+
+UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent, UIRect* rect) {
   Placement p = parent;
-  UIRect* rect = object.Get<UIRect>();
   if (rect != nullptr) rect->Sync();
   const Transform& t = object.GetTransform();
   const UIMatrix local = UIMatrix::FromTRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
   p.matrix = parent.matrix * local;
   p.hitMatrix = parent.hitMatrix * local;
-  if (auto* button = object.Get<Button>()) {
+  if (auto* button = rect != nullptr ? rect->Near().button : object.Get<Button>()) {
     p.tint = Multiply(p.tint, button->FeedbackTint());
     const float s = button->FeedbackScale();
     if (s != 1.f) p.matrix = p.matrix * UIMatrix::Scaling({s, s});
@@ -191,13 +229,19 @@ UISystem::Placement UISystem::Place(SceneObject& object, const Placement& parent
 void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer,
                      float pixelsPerUnit, bool isLayerRoot, bool placed, std::vector<UINode>& out) {
   if (!object.ActiveSelf() || object.IsDestroying()) return;
+  UIRect* rect = object.Get<UIRect>();
+  // A rect keeps which widgets lie on its object: most have none, and a lookup that finds
+  // nothing costs a comparison of type names per component.
+  const UIRect::Neighbours* near = rect != nullptr ? &rect->Near() : nullptr;
   if (!isLayerRoot) {
-    if (auto* nested = object.Get<Canvas>(); nested != nullptr && nested->Enabled()) return;
+    Canvas* nested = near != nullptr ? near->canvas : object.Get<Canvas>();
+    if (nested != nullptr && nested->Enabled()) return;
   }
   // A placed root's placement already holds its own transform.
-  Placement p = placed ? parent : Place(object, parent);
-  UIRect* rect = object.Get<UIRect>();
-  if (auto* slider = object.Get<Slider>()) slider->UpdateVisuals();
+  Placement p = placed ? parent : Place(object, parent, rect);
+  if (auto* slider = near != nullptr ? near->slider : object.Get<Slider>()) {
+    slider->UpdateVisuals();
+  }
   if (rect != nullptr) {
     UINode node;
     node.object = &object;
@@ -234,14 +278,15 @@ void UISystem::Visit(SceneObject& object, const Placement& parent, Canvas* layer
     node.tint = p.tint;
     node.pixelsPerUnit = layer != nullptr ? pixelsPerUnit : p.matrix.AxisScale().y;
     out.push_back(node);
-    if (auto* mask = object.Get<RectMask>(); mask != nullptr && mask->Enabled()) {
+    if (auto* mask = near->mask; mask != nullptr && mask->Enabled()) {
       const Rect b = Bounds(p.hitMatrix, node.local);
       p.clip = p.clip ? Intersect(*p.clip, b) : b;
     }
   }
-  const auto children = object.Children();
-  for (const auto& child : children) {
-    Visit(*child, p, layer, pixelsPerUnit, false, false, out);
+  // By index, without a copy of the list: laying out adds and removes no objects.
+  const auto& children = object.Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Visit(*children[i], p, layer, pixelsPerUnit, false, false, out);
   }
 }
 
@@ -360,7 +405,7 @@ void UISystem::AfterUpdate(float /*deltaTime*/) {
   // Reports may move things (the spy, a panel): collect the joysticks first.
   std::vector<Ref<Joystick>> sticks;
   for (const UINode& node : nodes_) {
-    if (auto* j = node.object->Get<Joystick>(); j != nullptr && j->IsActiveAndEnabled()) {
+    if (auto* j = node.rect->Near().joystick; j != nullptr && j->IsActiveAndEnabled()) {
       sticks.push_back(j->HandleAs<Joystick>());
     }
   }
@@ -374,14 +419,40 @@ void UISystem::SceneUnloaded() {
   presses_.clear();
 }
 
-void UISystem::Draw(RenderDevice& device) {
+void UISystem::Prepare() {
   Layout();
-  DrawNodes(device, ScreenSize(), nodes_);
+  const Vec2 screen = ScreenSize();
+  firstShown_ = 0;
+  covered_ = false;
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    if (PaintsOverScreen(nodes_[i], screen)) {
+      firstShown_ = i;
+      covered_ = true;
+      break;
+    }
+  }
+  preparedFrame_ = runtime_.GetTime().frameCount;
+  prepared_ = true;
 }
 
-void UISystem::DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes) {
+bool UISystem::CoversScreen() {
+  Prepare();
+  return covered_;
+}
+
+void UISystem::Draw(RenderDevice& device) {
+  // Laid out already when the render stage asked whether the interface covers the screen (after
+  // every update of this frame, nothing has moved since); otherwise now.
+  if (!prepared_ || preparedFrame_ != runtime_.GetTime().frameCount) Prepare();
+  prepared_ = false;
+  DrawNodes(device, ScreenSize(), nodes_, firstShown_);
+}
+
+void UISystem::DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes,
+                         std::size_t first) {
   UIPainter painter(device, *this, outputSize);
-  for (const UINode& node : nodes) {
+  for (std::size_t i = first; i < nodes.size(); ++i) {
+    const UINode& node = nodes[i];
     for (const auto& c : node.object->Components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
       if (g == nullptr || !g->Enabled()) continue;

@@ -16,6 +16,7 @@ class Runtime;
 class RenderDevice;
 class Texture;
 class Selectable;
+class UIRect;
 class FontLibrary;
 class Canvas;
 class Sprite;
@@ -62,8 +63,13 @@ class UISystem : public EngineSystem {
 
   void AfterUpdate(float deltaTime) override;
   void SceneUnloaded() override;
-  // Draws every canvas over what the device shows now.
+  // Draws every canvas over what the device shows now. Whatever lies under an opaque flat
+  // backdrop over the whole screen (a start screen) is not drawn: it could not be seen.
   void Draw(RenderDevice& device);
+  // Lays the canvases out as they will be drawn this frame and says whether an opaque flat
+  // backdrop covers the whole screen, so that the world under it need not be drawn (the render
+  // stage asks this before its screen cameras draw; Draw then uses this layout).
+  [[nodiscard]] bool CoversScreen();
   // Draws the UI tree of `root` in the world as one camera sees it (WorldCanvas does this):
   // local values are canvas units, `unitsPerWorldUnit` of them to a world unit.
   void DrawInWorld(SceneObject& root, float unitsPerWorldUnit, RenderDevice& device,
@@ -116,13 +122,23 @@ class UISystem : public EngineSystem {
     Color tint = Color::White();
   };
   static Placement Place(SceneObject& object, const Placement& parent);
+  static Placement Place(SceneObject& object, const Placement& parent, UIRect* rect);
   void Visit(SceneObject& object, const Placement& parent, Canvas* layer, float pixelsPerUnit,
              bool isLayerRoot, bool placed, std::vector<UINode>& out);
-  void DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes);
+  void DrawNodes(RenderDevice& device, Vec2 outputSize, const std::vector<UINode>& nodes,
+                 std::size_t first = 0);
+  // The layout for drawing: which node the drawing starts at (an opaque backdrop) and whether
+  // one covers the screen.
+  void Prepare();
 
   Runtime& runtime_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the render overlay holds it weakly
   std::vector<UINode> nodes_;
+  // Prepare()'s answer, good for the frame it was made in until Draw uses it.
+  std::size_t firstShown_ = 0;
+  bool covered_ = false;
+  bool prepared_ = false;
+  long preparedFrame_ = -1;
   std::vector<std::pair<Ref<Canvas>, long>> canvases_;
   long registrations_ = 0;
   // One press per pointer that holds a widget; a widget is held by one pointer at a time.

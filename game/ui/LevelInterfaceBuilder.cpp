@@ -25,6 +25,7 @@
 #include "ui/InGameUITutotialExtension.h"
 #include "ui/InputMask.h"
 #include "ui/Joystick.h"
+#include "ui/LargeMapRefresh.h"
 #include "ui/LocalizationStore.h"
 #include "ui/RawImage.h"
 #include "ui/RectMask.h"
@@ -189,13 +190,17 @@ void BuildHud(SceneObject& deploying, InGameUIManager& ui, const LevelFile& leve
   balance.alignment = TextAlignment::Left;
   ui::RectOf(balance.Object())->SetAnchoredPosition({-80.f, 36.f});
   ui.balanceText = balance.HandleAs<TextLabel>();
-  Picture(c, "KilledIcon", "hud/skull", {120.f, 36.f}, {56.f, 56.f});
-  TextLabel& killed = Label(c, "Killed", "0", {180.f, 36.f}, {70.f, 64.f}, 46.f);
+  // Room for three digits on both sides of the slash (the largest levels allow 160 deaths); a
+  // number never wraps onto a second line.
+  Picture(c, "KilledIcon", "hud/skull", {105.f, 36.f}, {56.f, 56.f});
+  TextLabel& killed = Label(c, "Killed", "0", {180.f, 36.f}, {90.f, 64.f}, 46.f);
   killed.alignment = TextAlignment::Right;
+  killed.wordWrap = false;
   ui.killedNumber = killed.HandleAs<TextLabel>();
-  Label(c, "KillLimit", "/" + std::to_string(level.levelData.killRestriction), {250.f, 36.f},
-        {70.f, 64.f}, 36.f, kGold)
-      .alignment = TextAlignment::Left;
+  TextLabel& limit = Label(c, "KillLimit", "/" + std::to_string(level.levelData.killRestriction),
+                           {272.f, 36.f}, {94.f, 64.f}, 36.f, kGold);
+  limit.alignment = TextAlignment::Left;
+  limit.wordWrap = false;
   struct People {
     const char* name;
     const char* icon;
@@ -714,6 +719,12 @@ SceneObject& LevelInterfaceBuilder::Build(Runtime& rt, const LevelFile& level,
   BuildBombPanel(canvas, ui, b);
   BuildStart(canvas, ui, b, camera.targetTexture, {mapSize.x, mapSize.y});
   BuildPause(canvas, ui, b, camera.targetTexture);
+  // The camera draws only while one of the two maps shows its picture, a few times a second.
+  auto& refresh = mapCam.Add<LargeMapRefresh>();
+  if (UIRect* map = ui.largeMap.Get()) refresh.viewers.push_back(map->Object().Handle());
+  if (SceneObject* pauseMap = canvas.Find("PausePanel/Card/Map")) {
+    refresh.viewers.push_back(pauseMap->Handle());
+  }
   BuildEnd(canvas, ui, b);
   BuildMissionBook(canvas, ui, level);
   TutorialBuilder::Build(rt, canvas, level);

@@ -76,6 +76,51 @@ TEST_F(LayoutTest, StretchedRectanglesFollowTheirParent) {
   EXPECT_EQ(rect.Size(), Vec2(2380.f, 1060.f));
 }
 
+// A rect keeps what lies on its object and its parent between layouts: what is added, removed
+// or moved since is seen at once.
+TEST_F(LayoutTest, ARectSeesWidgetsAndParentsThatChangeAfterItWasLaidOut) {
+  SceneObject& left = ui::CreateRect(*canvas_, "Left", {}, {400.f, 200.f});
+  SceneObject& right = ui::CreateRect(*canvas_, "Right", {}, {800.f, 600.f});
+  SceneObject& panel = ui::CreateRect(left, "Panel");
+  UIRect& rect = *panel.Get<UIRect>();
+  rect.Stretch();
+  System().Layout();
+  EXPECT_EQ(rect.Size(), Vec2(400.f, 200.f));
+  EXPECT_EQ(rect.OwnCanvas(), nullptr);
+
+  panel.SetParent(&right, false);
+  EXPECT_EQ(rect.ParentRect(), right.Get<UIRect>());
+  EXPECT_EQ(rect.Size(), Vec2(800.f, 600.f));
+
+  // A canvas added makes it a layer of its own; removed, it is laid out with its parent again.
+  Canvas& own = panel.Add<Canvas>();
+  EXPECT_EQ(rect.OwnCanvas(), &own);
+  const auto layerOf = [&] {
+    System().Layout();
+    for (const UINode& node : System().Nodes()) {
+      if (node.object == &panel) return node.canvas;
+    }
+    return static_cast<Canvas*>(nullptr);
+  };
+  EXPECT_EQ(layerOf(), &own);
+  runtime_.Destroy(own);
+  Frame();
+  EXPECT_EQ(rect.OwnCanvas(), nullptr);
+  EXPECT_EQ(layerOf(), canvas_->Get<Canvas>());
+
+  // A button added later gives its feedback: held down, it is drawn smaller.
+  Button& button = panel.Add<Button>();
+  button.pressedScale = 0.5f;
+  Press(UISystem::ToDevice({960.f, 540.f}));
+  System().Layout();
+  float drawnScale = 0.f;
+  for (const UINode& node : System().Nodes()) {
+    if (node.object == &panel) drawnScale = node.matrix.AxisScale().x;
+  }
+  EXPECT_NEAR(drawnScale, 0.5f, 1e-4f);
+  Release();
+}
+
 TEST_F(LayoutTest, LocalPositionAndAnchoredPositionAreOneValue) {
   SceneObject& panel = ui::CreateRect(*canvas_, "Panel", {0.f, 0.f}, {100.f, 100.f});
   UIRect& rect = *panel.Get<UIRect>();

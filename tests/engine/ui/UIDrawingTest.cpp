@@ -9,6 +9,7 @@
 #include "render/RenderSystem.h"
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
+#include "render/SpriteRenderer.h"
 #include "ui/Canvas.h"
 #include "ui/DissolveEffect.h"
 #include "ui/FontLibrary.h"
@@ -356,5 +357,109 @@ TEST_F(UIDrawingTest, TheInterfaceStopsAtTheSafeAreaUnlessABackdropReachesPastIt
     EXPECT_FALSE(node.clip.has_value());
   }
 }
+
+}  // namespace
+
+namespace {
+
+// What lies under an opaque flat backdrop over the whole screen is not drawn (the world's screen
+// cameras included), and only then: a backdrop that lets anything through draws over it as ever.
+struct CoverCase {
+  const char* name;
+  float alpha;    // the backdrop's
+  float inset;    // pixels it leaves free on the left
+  bool dissolve;  // a dissolve effect running on it
+  bool covers;
+};
+
+class UICoverTest : public UIDrawingTest, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(UICoverTest, WhatAnOpaqueBackdropHidesIsNotDrawn) {
+  const CoverCase& c = GetParam();
+  SceneObject& cameraObject = runtime_.CreateObject("Main Camera");
+  Camera& camera = cameraObject.Add<Camera>();
+  camera.backgroundColor = kGreen;
+  SceneObject& person = runtime_.CreateObject("Person");
+  person.Add<SpriteRenderer>(Sprite("people/spy")).size = {1.f, 1.f};
+
+  int asked = 0;
+  UISystem::Of(runtime_).SetSpriteResolver([this, &asked](const Sprite& sprite, int pixels) {
+    if (sprite.Name() == "under" && pixels > 0) ++asked;
+    if (!white_) {
+      std::vector<std::uint8_t> rgba(16 * 16 * 4, 255);
+      white_ = device_->CreateTexture(16, 16, rgba.data());
+    }
+    return white_;
+  });
+  ImageAt({0, 0, 100, 100}, kRed, "under");
+  Image& backdrop = ImageAt({c.inset, 0, kWidth - c.inset, kHeight}, {0.f, 0.f, 1.f, c.alpha});
+  if (c.dissolve) backdrop.Object().Add<DissolveEffect>().SetAmount(0.3f);
+  ImageAt({200, 100, 50, 50}, kRed);  // on the backdrop: always drawn
+
+  const PixelImage frame = Frame();
+  EXPECT_EQ(UISystem::Of(runtime_).CoversScreen(), c.covers);
+  EXPECT_EQ(asked == 0, c.covers) << "the picture under the backdrop";
+  EXPECT_EQ(render_->LastDrawCount() == 0, c.covers) << "the world under the backdrop";
+  EXPECT_TRUE(Near(frame.At(220, 120), kRed));
+  // Covered, the screen is the backdrop and the picture on it; else what lies under shows too.
+  const int blue = Count(frame, {0, 0, kWidth, kHeight}, kBlue);
+  if (c.covers) {
+    EXPECT_EQ(blue, kWidth * kHeight - 50 * 50);
+  } else {
+    EXPECT_LT(blue, kWidth * kHeight - 50 * 50);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backdrops, UICoverTest,
+                         testing::Values(CoverCase{"Opaque", 1.f, 0.f, false, true},
+                                         CoverCase{"SeeThrough", 0.9f, 0.f, false, false},
+                                         CoverCase{"NotTheWholeScreen", 1.f, 30.f, false, false},
+                                         CoverCase{"Dissolving", 1.f, 0.f, true, false}),
+                         [](const testing::TestParamInfo<CoverCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+// A picture is rasterised for what one of its texels covers on the screen: a stretched picture
+// for its rectangle, a sliced panel for its sprite's own size (its corners keep their pixels
+// whatever the panel's size), a tile for one tile.
+struct RasterCase {
+  const char* name;
+  ImageType type;
+  float border;  // sprite pixels
+  Vec2 tile;     // canvas units
+  int pixels;    // asked of the sprite resolver
+};
+
+class UIRasterSizeTest : public UIDrawingTest, public testing::WithParamInterface<RasterCase> {};
+
+TEST_P(UIRasterSizeTest, APictureIsRasterisedForWhatItShows) {
+  const RasterCase& c = GetParam();
+  std::vector<int> asked;
+  UISystem::Of(runtime_).SetSpriteResolver([this, &asked](const Sprite&, int pixels) {
+    if (pixels > 0) asked.push_back(pixels);
+    if (!white_) {
+      std::vector<std::uint8_t> rgba(16 * 16 * 4, 255);
+      white_ = device_->CreateTexture(16, 16, rgba.data());  // a 16 x 16 sprite
+    }
+    return white_;
+  });
+  // 200 x 100 pixels (1200 x 600 canvas units at 1/6 pixel each).
+  Image& image = ImageAt({10, 10, 200, 100}, kRed, "card");
+  image.type = c.type;
+  image.border = {c.border, c.border, c.border, c.border};
+  image.tileSize = c.tile;
+  Frame();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, UIRasterSizeTest,
+    testing::Values(RasterCase{"Stretched", ImageType::Simple, 0.f, {}, 200},
+                    RasterCase{"SlicedAtItsSpritesSize", ImageType::Sliced, 4.f, {}, 3},
+                    RasterCase{"SlicedWithoutBordersStretches", ImageType::Sliced, 0.f, {}, 200},
+                    RasterCase{"TiledAtItsSpritesSize", ImageType::Tiled, 0.f, {}, 3},
+                    RasterCase{"TiledAtItsTileSize", ImageType::Tiled, 0.f, {60.f, 30.f}, 10}),
+    [](const testing::TestParamInfo<RasterCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/HouseAdService.h"
 #include "platform/PreferencesStore.h"
 #include "player/SpyPlayer.h"
+#include "render/Camera.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/InGameUIManager.h"
@@ -297,6 +298,36 @@ TEST_F(InterfaceTest, PauseStopsTimeAfterThreeTenthsAndAQuickResumeKeepsItRunnin
   EXPECT_EQ(Rt().GetTime().timeScale, 1.f);
   EXPECT_FALSE(Ui().pausePanel.Get()->ActiveSelf());
   EXPECT_TRUE(Ui().CountDownRunning());
+}
+
+// The large map's camera draws the whole level, so it draws only while the start screen or the
+// pause panel shows its picture, and a few times a second at most.
+TEST_F(InterfaceTest, TheLargeMapIsDrawnOnlyWhileAMapShowsAndAFewTimesASecond) {
+  LoadQuietLevel();
+  Camera& camera = *Rt().Find("LargeMapCamera")->Get<Camera>();
+  auto drawnFrames = [&](int frames) {
+    int drawn = 0;
+    for (int i = 0; i < frames; ++i) {
+      Rt().Step(1.0 / 60.0);
+      drawn += camera.IsActiveAndEnabled() ? 1 : 0;
+    }
+    return drawn;
+  };
+  Rt().StepSeconds(1.0);
+  const int starting = drawnFrames(60);
+  EXPECT_GE(starting, 9) << "the start screen's map";
+  EXPECT_LE(starting, 11);
+  StartPlay();
+  EXPECT_EQ(drawnFrames(60), 0) << "in play no map shows";
+
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "pause"));
+  Rt().Step(1.0 / 60.0);
+  EXPECT_TRUE(camera.IsActiveAndEnabled()) << "the pause's map, the frame it shows";
+  Rt().StepFrames(30, 1.0 / 60.0);  // game time stands from 0.3 s on
+  EXPECT_EQ(drawnFrames(120), 0) << "paused: nothing moves on the map";
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "resume"));
+  Rt().StepSeconds(0.5);
+  EXPECT_EQ(drawnFrames(60), 0);
 }
 
 TEST_F(InterfaceTest, WinSavesItsCoinsAndTheLevelByteForByte) {

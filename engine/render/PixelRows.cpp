@@ -1,0 +1,133 @@
+#include "render/PixelRows.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pixel_rows {
+namespace {
+
+// x / 255 rounded down, exact for every x up to 255 * 255.
+inline std::uint32_t Div255(std::uint32_t x) {
+  return (x + 1u + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0u) return d;
+  if (a == 255u) return s | 0xff000000u;
+  std::uint32_t out = 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t sc = (s >> shift) & 0xffu, dc = (d >> shift) & 0xffu;
+    out |= Div255(sc * a + dc * (255u - a)) << shift;
+  }
+  return out;
+}
+
+inline std::uint32_t AddPixel(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0u) return d;
+  std::uint32_t out = 0xff000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t sc = (s >> shift) & 0xffu, dc = (d >> shift) & 0xffu;
+    const std::uint32_t sum = dc + Div255(sc * a);
+    out |= (sum > 255u ? 255u : sum) << shift;
+  }
+  return out;
+}
+
+inline std::uint32_t Load(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+inline void Store(std::uint8_t* p, std::uint32_t v) {
+  std::memcpy(p, &v, 4);
+}
+
+#if defined(__SSE2__)
+// Each 16-bit lane x / 255 rounded down (x up to 255 * 255).
+inline __m128i Div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Two pixels widened to 16 bits a channel, and their alphas spread over each pixel's channels.
+inline __m128i AlphaOf(__m128i wide) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xff), 0xff);
+}
+
+// Four pixels blended: src * a + dst * (255 - a), over 255.
+inline __m128i Blend4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+  const __m128i aLo = AlphaOf(sLo), aHi = AlphaOf(sHi);
+  const __m128i lo = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))));
+  const __m128i hi = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))));
+  return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+// Four pixels added: dst + src * a / 255, held at 255.
+inline __m128i Add4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i lo = Div255(_mm_mullo_epi16(sLo, AlphaOf(sLo)));
+  const __m128i hi = Div255(_mm_mullo_epi16(sHi, AlphaOf(sHi)));
+  const __m128i added = _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+  return _mm_or_si128(added, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+#endif
+
+template <typename Four, typename One>
+void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
+          int height, Four four, One one) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+    std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= width; x += 4) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+      const __m128i alpha = _mm_and_si128(sv, alphaBits);
+      // Runs of clear texels (most of a person's picture) leave the picture as it is.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      _mm_storeu_si128(at, four(sv, _mm_loadu_si128(at)));
+    }
+#else
+    (void)four;
+#endif
+    for (; x < width; ++x) Store(d + x * 4, one(Load(s + x * 4), Load(d + x * 4)));
+  }
+}
+
+}  // namespace
+
+void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
+           int height) {
+#if defined(__SSE2__)
+  const auto four = [](__m128i s, __m128i d) { return Blend4(s, d); };
+#else
+  const auto four = 0;
+#endif
+  Rows(src, srcPitch, dst, dstPitch, width, height, four, BlendPixel);
+}
+
+void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
+         int height) {
+#if defined(__SSE2__)
+  const auto four = [](__m128i s, __m128i d) { return Add4(s, d); };
+#else
+  const auto four = 0;
+#endif
+  Rows(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
+}
+
+}  // namespace pixel_rows

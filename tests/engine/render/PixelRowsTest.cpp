@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "render/PixelRows.h"
+#include "render/SdlRenderDevice.h"
+
+namespace {
+
+std::uint32_t Channel(std::uint32_t p, int shift) {
+  return (p >> shift) & 0xffu;
+}
+
+// The rows' result worked out one channel at a time, for every row width the processor's groups
+// of four leave a remainder of, and alphas of 0, 255 and between.
+TEST(PixelRows, BlendAndAddGiveTheExactMixAtEveryWidth) {
+  std::mt19937 random(7);
+  for (const int width : {1, 3, 4, 5, 8, 13}) {
+    SCOPED_TRACE(width);
+    constexpr int kHeight = 3;
+    std::vector<std::uint32_t> src(static_cast<std::size_t>(width * kHeight));
+    std::vector<std::uint32_t> dst(src.size());
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      const std::uint32_t alpha = i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : random() & 0xffu;
+      src[i] = alpha << 24 | (random() & 0xffffffu);
+      dst[i] = 0xff000000u | (random() & 0xffffffu);
+    }
+    for (const bool add : {false, true}) {
+      SCOPED_TRACE(add ? "added" : "blended");
+      std::vector<std::uint32_t> out = dst;
+      const auto* s = reinterpret_cast<const std::uint8_t*>(src.data());
+      auto* d = reinterpret_cast<std::uint8_t*>(out.data());
+      if (add) {
+        pixel_rows::Add(s, width * 4, d, width * 4, width, kHeight);
+      } else {
+        pixel_rows::Blend(s, width * 4, d, width * 4, width, kHeight);
+      }
+      for (std::size_t i = 0; i < src.size(); ++i) {
+        const std::uint32_t a = src[i] >> 24;
+        for (const int shift : {0, 8, 16}) {
+          const std::uint32_t sc = Channel(src[i], shift), dc = Channel(dst[i], shift);
+          const std::uint32_t want =
+              add ? std::min(255u, dc + sc * a / 255u) : (sc * a + dc * (255u - a)) / 255u;
+          ASSERT_EQ(Channel(out[i], shift), want) << "pixel " << i << " shift " << shift;
+        }
+      }
+    }
+  }
+}
+
+// Onto the screen the software renderer's plain blends are mixed by our rows; into a render
+// texture SDL still draws them. The same draws, reaching past the edges and under a clip, must
+// come out the same in both (within SDL's own rounding).
+TEST(PixelRows, TheScreenShowsWhatSdlDrawsIntoATexture) {
+  constexpr int kW = 64, kH = 48;
+  auto device = SdlRenderDevice::CreateHeadless(kW, kH);
+  ASSERT_NE(device, nullptr);
+  std::vector<std::uint8_t> rgba(24 * 20 * 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = static_cast<std::uint8_t>(i * 7);
+    rgba[i + 1] = static_cast<std::uint8_t>(i * 3);
+    rgba[i + 2] = 200;
+    rgba[i + 3] = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : i * 5);
+  }
+  const std::unique_ptr<Texture> picture = device->CreateTexture(24, 20, rgba.data());
+  const std::unique_ptr<RenderTarget> target = device->CreateTarget(kW, kH, true);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(target, nullptr);
+  const auto draw = [&](RenderTarget* into) {
+    device->SetTarget(into);
+    device->Clear(Color::FromBytes(30, 120, 60));
+    TextureQuad quad;
+    quad.texture = picture.get();
+    for (const Rect at : {Rect{-10.f, -6.f, 24.f, 20.f}, Rect{50.f, 36.f, 24.f, 20.f}}) {
+      quad.destination = at;
+      quad.blend = BlendMode::Alpha;
+      device->DrawTexture(quad);
+    }
+    device->SetClip(Rect{20.f, 10.f, 20.f, 16.f});
+    quad.destination = {18.f, 8.f, 24.f, 20.f};
+    quad.blend = BlendMode::Additive;
+    device->DrawTexture(quad);
+    device->SetClip(std::nullopt);
+    device->SetTarget(nullptr);
+  };
+  device->ResetStats();
+  draw(nullptr);
+  EXPECT_EQ(device->Stats().mixed, 3);
+  draw(target.get());
+  const PixelImage screen = device->Capture();
+  const PixelImage texture = device->Capture(*target);
+  ASSERT_EQ(screen.rgba.size(), texture.rgba.size());
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const Color a = screen.At(x, y), b = texture.At(x, y);
+      ASSERT_NEAR(a.r, b.r, 4.5f / 255.f) << x << "," << y;
+      ASSERT_NEAR(a.g, b.g, 4.5f / 255.f) << x << "," << y;
+      ASSERT_NEAR(a.b, b.b, 4.5f / 255.f) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
