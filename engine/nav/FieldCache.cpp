@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 #include "nav/WalkableArea.h"
 
@@ -109,7 +110,13 @@ void FieldCache::PrepareAll(const std::vector<Vec2>& goals) {
   const std::size_t helpers = std::min<std::size_t>(
       kept.size(), std::max(1u, std::min(kPrepareThreads, std::thread::hardware_concurrency())));
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(buildSome);
+  for (std::size_t i = 1; i < helpers; ++i) {
+    try {
+      threads.emplace_back(buildSome);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one builds the rest
+    }
+  }
   buildSome();
   for (std::thread& thread : threads) thread.join();
 }

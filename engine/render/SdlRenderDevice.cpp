@@ -30,6 +30,7 @@ struct SdlRenderDevice::Handle {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   } batch;
+  long long flushes = 0;  // batches drawn
   // Atlas pages with room left, the newest last.
   std::vector<std::weak_ptr<AtlasPage>> pages;
   // The software renderer's pictures drawn stretched or tinted the same way frame after frame.
@@ -46,6 +47,7 @@ struct SdlRenderDevice::Handle {
     batch.vertices.clear();
     batch.indices.clear();
     batch.texture = nullptr;
+    ++flushes;
   }
   // Before `texture` changes or goes away: what is waiting to draw it is drawn.
   void FlushIfUsing(SDL_Texture* texture) {
@@ -63,7 +65,7 @@ struct SdlRenderDevice::Handle {
 // transparent gutter so smooth sampling at its edge does not pick up a neighbour. Freed with its
 // last picture.
 struct AtlasPage {
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 2048;
   static constexpr int kGutter = 2;
 
   std::shared_ptr<SdlRenderDevice::Handle> owner;
@@ -270,6 +272,13 @@ Vec2 SdlRenderDevice::OutputSize() const {
 void SdlRenderDevice::Clear(Color color) {
   handle_->Flush();
   const SDL_Color c = ToSdl(color);
+  if (target_ == nullptr) {
+    if (SDL_Surface* screen = MixableScreen()) {
+      // Held back: the opaque copies that follow may cover the screen (PendingClear).
+      pendingClear_.Start(screen->w, screen->h, SDL_MapRGB(screen->format, c.r, c.g, c.b));
+      return;
+    }
+  }
   SDL_SetRenderDrawColor(handle_->renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(handle_->renderer);
   const Vec2 size = OutputSize();
@@ -288,6 +297,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   if (quad.source) source = *quad.source;
   if (source.width <= 0.f || source.height <= 0.f) return;
   if (batching_) {
+    FinishClear();
     Batch(*texture, quad, source, tint);
     return;
   }
@@ -309,6 +319,15 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
           static_cast<int>(std::lround(from.width)), static_cast<int>(std::lround(from.height))};
       const SDL_FRect destination{to.x, to.y, to.width, to.height};
+      // An opaque copy onto the screen at its own size sets every pixel it covers (SDL cuts the
+      // destination to whole pixels toward zero): a clear held back need not set them.
+      const int x = static_cast<int>(to.x), y = static_cast<int>(to.y);
+      if (pendingClear_.Active() && copy && flip == SDL_FLIP_NONE && target_ == nullptr && !clip_ &&
+          static_cast<int>(to.width) == pixels.w && static_cast<int>(to.height) == pixels.h) {
+        pendingClear_.Cover(x, y, x + pixels.w, y + pixels.h);
+      } else {
+        FinishClear();
+      }
       // The software renderer's smooth stretch of a blended picture goes through two scratch
       // surfaces made and freed for each draw, several times the cost of its plain one. What it
       // stretches at all is brief (a sprite changing size, a particle) or blown up beyond its
@@ -322,8 +341,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
         return;
       }
       if (!scaled && !tinted && !copy && flip == SDL_FLIP_NONE &&
-          MixOntoScreen(t, pixels, static_cast<int>(to.x), static_cast<int>(to.y),
-                        ToSdl(quad.blend))) {
+          MixOntoScreen(t, pixels, x, y, ToSdl(quad.blend))) {
         ++stats_.count[DrawStats::kCopyBlended];
         ++stats_.mixed;
         stats_.pixels[DrawStats::kCopyBlended] += static_cast<double>(pixels.w) * pixels.h;
@@ -352,6 +370,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
     }
     return;
   }
+  FinishClear();
   const SDL_Rect whole{
       static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
       static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
@@ -415,6 +434,32 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   return true;
 }
 
+SDL_Surface* SdlRenderDevice::MixableScreen() const {
+  if (!mixesOnScreen_) return nullptr;
+  SDL_Surface* screen =
+      handle_->surface != nullptr ? handle_->surface : SDL_GetWindowSurface(handle_->window.get());
+  if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+      SDL_MUSTLOCK(screen)) {
+    return nullptr;
+  }
+  return screen;
+}
+
+void SdlRenderDevice::FinishClear() {
+  if (!pendingClear_.Active()) return;
+  SDL_Surface* screen = MixableScreen();
+  if (screen == nullptr) {
+    pendingClear_.Drop();
+    return;
+  }
+  // What SDL has waiting to draw goes first (the copies that covered the screen).
+  SDL_RenderFlush(handle_->renderer);
+  const long long set =
+      pendingClear_.Finish(static_cast<std::uint8_t*>(screen->pixels), screen->pitch);
+  ++stats_.count[DrawStats::kFill];
+  stats_.pixels[DrawStats::kFill] += static_cast<double>(set);
+}
+
 bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y,
                                     int blendMode) {
   const auto blend = static_cast<SDL_BlendMode>(blendMode);
@@ -428,12 +473,8 @@ bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, 
       access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
     return false;
   }
-  SDL_Surface* screen =
-      handle_->surface != nullptr ? handle_->surface : SDL_GetWindowSurface(handle_->window.get());
-  if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
-      SDL_MUSTLOCK(screen)) {
-    return false;
-  }
+  SDL_Surface* screen = MixableScreen();
+  if (screen == nullptr) return false;
   // The part of the picture inside the screen and the clip.
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min(x + from.w, screen->w), y1 = std::min(y + from.h, screen->h);
@@ -490,12 +531,23 @@ void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, con
   float v1 = (static_cast<float>(at.y) + source.y + source.height) / static_cast<float>(size.y);
   if (quad.flipX) std::swap(u0, u1);
   if (quad.flipY) std::swap(v0, v1);
+  ++stats_.count[DrawStats::kGeometry];
   const int first = static_cast<int>(h.batch.vertices.size());
   h.batch.vertices.push_back({corner(d.x, d.y), tint, {u0, v0}});
   h.batch.vertices.push_back({corner(d.x + d.width, d.y), tint, {u1, v0}});
   h.batch.vertices.push_back({corner(d.x + d.width, d.y + d.height), tint, {u1, v1}});
   h.batch.vertices.push_back({corner(d.x, d.y + d.height), tint, {u0, v1}});
   for (int i : {0, 1, 2, 0, 2, 3}) h.batch.indices.push_back(first + i);
+}
+
+const SdlRenderDevice::DrawStats& SdlRenderDevice::Stats() {
+  stats_.batches = handle_->flushes - flushesAtReset_;
+  return stats_;
+}
+
+void SdlRenderDevice::ResetStats() {
+  stats_ = {};
+  flushesAtReset_ = handle_->flushes;
 }
 
 void SdlRenderDevice::SetBatching(bool on) {
@@ -518,6 +570,7 @@ Rect SdlRenderDevice::VisibleArea() const {
 
 void SdlRenderDevice::FillRect(Rect pixels, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
   // An opaque colour is written as it is: the same pixels, without blending each one (a
@@ -533,6 +586,7 @@ void SdlRenderDevice::FillRect(Rect pixels, Color color) {
 
 void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (c.a == 0) return;
   const Vec2 along = to - from;
@@ -553,6 +607,7 @@ void SdlRenderDevice::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
 
 void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color color) {
   handle_->Flush();
+  FinishClear();
   const SDL_Color c = ToSdl(color);
   if (points == nullptr || count < 3 || c.a == 0) return;
   count = std::min(count, 64);
@@ -570,20 +625,24 @@ void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color col
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
-  handle_->Flush();
-  if (!pixels) {
-    SDL_RenderSetClipRect(handle_->renderer, nullptr);
-    clip_.reset();
-    return;
+  std::optional<SDL_Rect> whole;
+  if (pixels) {
+    const int x0 = static_cast<int>(std::floor(pixels->x));
+    const int y0 = static_cast<int>(std::floor(pixels->y));
+    const int x1 = static_cast<int>(std::ceil(pixels->x + pixels->width));
+    const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
+    whole = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
-  const int x0 = static_cast<int>(std::floor(pixels->x));
-  const int y0 = static_cast<int>(std::floor(pixels->y));
-  const int x1 = static_cast<int>(std::ceil(pixels->x + pixels->width));
-  const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
-  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(handle_->renderer, &r);
-  clip_ = Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-               static_cast<float>(r.h)};
+  const std::optional<Rect> clip =
+      whole ? std::optional<Rect>(Rect{static_cast<float>(whole->x), static_cast<float>(whole->y),
+                                       static_cast<float>(whole->w), static_cast<float>(whole->h)})
+            : std::nullopt;
+  // The interface sets a clip for every element it draws, mostly the one in place: that one
+  // leaves the waiting batch alone.
+  if (clip == clip_) return;
+  handle_->Flush();
+  SDL_RenderSetClipRect(handle_->renderer, whole ? &*whole : nullptr);
+  clip_ = clip;
 }
 
 void SdlRenderDevice::SetTarget(RenderTarget* target) {
@@ -591,6 +650,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   if (target != nullptr && (texture == nullptr || texture->Owner() != handle_.get())) return;
   if (target == target_) return;
   handle_->Flush();
+  FinishClear();
   ++stats_.targetSwitches;
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
@@ -682,6 +742,7 @@ std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,
 
 PixelImage SdlRenderDevice::ReadCurrent() {
   handle_->Flush();
+  FinishClear();
   PixelImage image;
   const Vec2 size = OutputSize();
   image.width = static_cast<int>(size.x);
@@ -725,11 +786,13 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& path) {
 }
 
 void SdlRenderDevice::EndFrame() {
+  FinishClear();
   handle_->prepared.EndFrame();
 }
 
 void SdlRenderDevice::Present() {
   handle_->Flush();
+  FinishClear();
   if (handle_->window != nullptr) SDL_RenderPresent(handle_->renderer);
 }
 

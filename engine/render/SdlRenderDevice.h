@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/PendingClear.h"
 #include "render/RenderDevice.h"
 
 struct SDL_Window;
@@ -13,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_FRect;
 
 // RGBA8 pixels read back from the device (screenshots, tests).
@@ -93,9 +95,10 @@ class SdlRenderDevice final : public RenderDevice {
     long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
     long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
     long long targetSwitches = 0;
+    long long batches = 0;  // geometry calls made of batched texture draws (GPU renderers)
   };
-  [[nodiscard]] const DrawStats& Stats() const { return stats_; }
-  void ResetStats() { stats_ = {}; }
+  [[nodiscard]] const DrawStats& Stats();
+  void ResetStats();
 
   struct Handle;
 
@@ -117,6 +120,10 @@ class SdlRenderDevice final : public RenderDevice {
   // own rows (PixelRows), blended or added as `blend` says, cut to the clip; false when it cannot
   // (another target, another layout or blend mode): the caller has SDL draw it.
   bool MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y, int blend);
+  // The screen's pixels when our own code can write them (MixOntoScreen, the held-back clear).
+  [[nodiscard]] SDL_Surface* MixableScreen() const;
+  // A clear held back is done now, where no opaque copy covered it.
+  void FinishClear();
   // `texture` is one of this device's (the quad's, checked by DrawTexture).
   void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
   std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
@@ -129,5 +136,7 @@ class SdlRenderDevice final : public RenderDevice {
   bool batching_ = false;
   std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
   bool mixesOnScreen_ = false;      // MixOntoScreen can draw
+  PendingClear pendingClear_;       // the screen's clear, held back
+  long long flushesAtReset_ = 0;
   DrawStats stats_;
 };
