@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the level's interface, made by the autoplay bot headless: a level in play at the
 # screen shapes the game supports, right- and left-handed, the pause, win and lose panels and a
-# house advert. Usage: scripts/hud-screenshots.sh [OUTPUT_DIR] (default docs/screenshots).
+# house advert, and the level's helpers (below). Usage: scripts/hud-screenshots.sh [OUTPUT_DIR]
+# (default docs/screenshots).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 game="${CINDERVALE_BIN:-$root/build/release/cindervale}"
@@ -34,3 +35,22 @@ shot pause-1920x1080 0 --size 1920x1080 --frames 900 --autoplay-pause 3
 shot win-1920x1080 0 --size 1920x1080 --frames 2500
 shot lose-1280x720 0 --size 1280x720 --countdown 5 --frames 1100
 shot advert-1920x1080 0 --size 1920x1080 --autoplay-next --frames 2460
+
+# The level's helpers, drawn by the interface's picture test on the first level (the tutorial):
+# a tutorial step with its arrow (walking, the building in the street, the bomb squad), the
+# information panel on two kinds of building, the minimap opaque while walking and faded after
+# standing, the wanted poster alive and dead; at a phone's shape and a desktop's, in English and
+# Chinese. Named helpers-NAME-LANGUAGE-WxH.png.
+tests="${CINDERVALE_TESTS:-$(dirname "$game")/tests/game_tests}"
+for size in 2400x1080 1920x1080; do
+  pictures="$work/helpers-$size"
+  mkdir -p "$pictures"
+  CINDERVALE_PICTURES="$pictures" CINDERVALE_PICTURES_SIZE="$size" \
+    "$tests" --gtest_filter='Languages/InterfacePicturesTest.*' >/dev/null 2>&1
+  for picture in "$pictures"/*.png; do
+    name="$(basename "$picture" .png)"
+    case "$name" in infopanel-closed-*) continue ;; esac
+    cp "$picture" "$out/helpers-$name-$size.png"
+    echo "cindervale: wrote $out/helpers-$name-$size.png"
+  done
+done
