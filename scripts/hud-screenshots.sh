@@ -12,13 +12,15 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# shot NAME LEFT_HANDED ARGS...: level 4, seed 7, a fresh data folder each.
+# shot NAME LEFT_HANDED ARGS...: level 4, seed 7, a fresh data folder each. LEFT_HANDED may be
+# "zh" instead: right-handed, in Chinese.
 shot() {
   local name="$1" left="$2"
   shift 2
   local data="$work/$name"
   mkdir -p "$data"
   if [ "$left" = 1 ]; then echo '{"Move": 1}' > "$data/preferences.json"; fi
+  if [ "$left" = zh ]; then echo '{"Language": "Chinese"}' > "$data/preferences.json"; fi
   "$game" --headless --autoplay --level 4 --seed 7 --data-dir "$data" "$@" \
     --screenshot "$out/hud-$name.png" 2>/dev/null | head -1
 }
@@ -35,6 +37,8 @@ shot pause-1920x1080 0 --size 1920x1080 --frames 900 --autoplay-pause 3
 shot win-1920x1080 0 --size 1920x1080 --frames 2500
 shot lose-1280x720 0 --size 1280x720 --countdown 5 --frames 1100
 shot advert-1920x1080 0 --size 1920x1080 --autoplay-next --frames 2460
+shot mission-zh-1920x1080 zh --size 1920x1080 --frames 400
+shot advert-zh-1920x1080 zh --size 1920x1080 --autoplay-next --frames 2460
 
 # The level's helpers, drawn by the interface's picture test on the first level (the tutorial):
 # a tutorial step with its arrow (walking, the building in the street, the bomb squad), the
