@@ -251,6 +251,7 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   state.counters["n_prepared"] = static_cast<double>(stats.prepared) / timedFrames;
   state.counters["n_mixed"] = static_cast<double>(stats.mixed) / timedFrames;
+  state.counters["batches"] = static_cast<double>(stats.batches) / timedFrames;
   state.counters["targets"] = static_cast<double>(stats.targetSwitches) / timedFrames;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");

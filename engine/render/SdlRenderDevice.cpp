@@ -30,6 +30,7 @@ struct SdlRenderDevice::Handle {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   } batch;
+  long long flushes = 0;  // batches drawn
   // Atlas pages with room left, the newest last.
   std::vector<std::weak_ptr<AtlasPage>> pages;
   // The software renderer's pictures drawn stretched or tinted the same way frame after frame.
@@ -46,6 +47,7 @@ struct SdlRenderDevice::Handle {
     batch.vertices.clear();
     batch.indices.clear();
     batch.texture = nullptr;
+    ++flushes;
   }
   // Before `texture` changes or goes away: what is waiting to draw it is drawn.
   void FlushIfUsing(SDL_Texture* texture) {
@@ -63,7 +65,7 @@ struct SdlRenderDevice::Handle {
 // transparent gutter so smooth sampling at its edge does not pick up a neighbour. Freed with its
 // last picture.
 struct AtlasPage {
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 2048;
   static constexpr int kGutter = 2;
 
   std::shared_ptr<SdlRenderDevice::Handle> owner;
@@ -529,12 +531,23 @@ void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, con
   float v1 = (static_cast<float>(at.y) + source.y + source.height) / static_cast<float>(size.y);
   if (quad.flipX) std::swap(u0, u1);
   if (quad.flipY) std::swap(v0, v1);
+  ++stats_.count[DrawStats::kGeometry];
   const int first = static_cast<int>(h.batch.vertices.size());
   h.batch.vertices.push_back({corner(d.x, d.y), tint, {u0, v0}});
   h.batch.vertices.push_back({corner(d.x + d.width, d.y), tint, {u1, v0}});
   h.batch.vertices.push_back({corner(d.x + d.width, d.y + d.height), tint, {u1, v1}});
   h.batch.vertices.push_back({corner(d.x, d.y + d.height), tint, {u0, v1}});
   for (int i : {0, 1, 2, 0, 2, 3}) h.batch.indices.push_back(first + i);
+}
+
+const SdlRenderDevice::DrawStats& SdlRenderDevice::Stats() {
+  stats_.batches = handle_->flushes - flushesAtReset_;
+  return stats_;
+}
+
+void SdlRenderDevice::ResetStats() {
+  stats_ = {};
+  flushesAtReset_ = handle_->flushes;
 }
 
 void SdlRenderDevice::SetBatching(bool on) {
@@ -612,20 +625,24 @@ void SdlRenderDevice::FillConvexPolygon(const Vec2* points, int count, Color col
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> pixels) {
-  handle_->Flush();
-  if (!pixels) {
-    SDL_RenderSetClipRect(handle_->renderer, nullptr);
-    clip_.reset();
-    return;
+  std::optional<SDL_Rect> whole;
+  if (pixels) {
+    const int x0 = static_cast<int>(std::floor(pixels->x));
+    const int y0 = static_cast<int>(std::floor(pixels->y));
+    const int x1 = static_cast<int>(std::ceil(pixels->x + pixels->width));
+    const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
+    whole = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
-  const int x0 = static_cast<int>(std::floor(pixels->x));
-  const int y0 = static_cast<int>(std::floor(pixels->y));
-  const int x1 = static_cast<int>(std::ceil(pixels->x + pixels->width));
-  const int y1 = static_cast<int>(std::ceil(pixels->y + pixels->height));
-  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  SDL_RenderSetClipRect(handle_->renderer, &r);
-  clip_ = Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-               static_cast<float>(r.h)};
+  const std::optional<Rect> clip =
+      whole ? std::optional<Rect>(Rect{static_cast<float>(whole->x), static_cast<float>(whole->y),
+                                       static_cast<float>(whole->w), static_cast<float>(whole->h)})
+            : std::nullopt;
+  // The interface sets a clip for every element it draws, mostly the one in place: that one
+  // leaves the waiting batch alone.
+  if (clip == clip_) return;
+  handle_->Flush();
+  SDL_RenderSetClipRect(handle_->renderer, whole ? &*whole : nullptr);
+  clip_ = clip;
 }
 
 void SdlRenderDevice::SetTarget(RenderTarget* target) {

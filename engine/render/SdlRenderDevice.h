@@ -95,9 +95,10 @@ class SdlRenderDevice final : public RenderDevice {
     long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
     long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
     long long targetSwitches = 0;
+    long long batches = 0;  // geometry calls made of batched texture draws (GPU renderers)
   };
-  [[nodiscard]] const DrawStats& Stats() const { return stats_; }
-  void ResetStats() { stats_ = {}; }
+  [[nodiscard]] const DrawStats& Stats();
+  void ResetStats();
 
   struct Handle;
 
@@ -136,5 +137,6 @@ class SdlRenderDevice final : public RenderDevice {
   std::uint32_t opaqueFormat_ = 0;  // SDL's pixel format of opaque textures
   bool mixesOnScreen_ = false;      // MixOntoScreen can draw
   PendingClear pendingClear_;       // the screen's clear, held back
+  long long flushesAtReset_ = 0;
   DrawStats stats_;
 };

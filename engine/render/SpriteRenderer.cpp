@@ -30,15 +30,17 @@ Rect SpriteRenderer::WorldBounds() const {
 
 bool SpriteRenderer::SameSizeAsLastTime(const void* camera, int width, int height) {
   for (DrawnSize& d : drawn_) {
-    if (d.camera != camera) continue;
+    if (!d.used || d.camera != camera) continue;
     const bool same = d.width == width && d.height == height;
     d.width = width;
     d.height = height;
     return same;
   }
-  drawn_[nextSlot_] = {camera, width, height};
+  // The first draw in a camera: most sprites stay at the size they first have, so that is the
+  // raster made (a stepped one would be made only to be replaced the next frame).
+  drawn_[nextSlot_] = {camera, width, height, true};
   nextSlot_ = static_cast<unsigned char>((nextSlot_ + 1) % kCamerasRemembered);
-  return false;
+  return true;
 }
 
 void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {

@@ -31,14 +31,17 @@ class SpriteRenderer final : public Renderer {
 
  private:
   // Whole pixels of the last draw in each of the last few cameras that drew it: a sprite the
-  // minimap or a photo also shows has another size there every frame, and is steady in each.
+  // minimap, the large map or a photo also shows has another size there every frame, and is
+  // steady in each.
   struct DrawnSize {
     const void* camera = nullptr;
     int width = 0;
     int height = 0;
+    bool used = false;
   };
-  static constexpr int kCamerasRemembered = 3;
-  // True when the sprite had this size in this camera's last draw; remembers it for the next.
+  static constexpr int kCamerasRemembered = 4;
+  // True when the sprite had this size in this camera's last draw, or this is its first draw
+  // there; remembers it for the next.
   bool SameSizeAsLastTime(const void* camera, int width, int height);
 
   DrawnSize drawn_[kCamerasRemembered];
