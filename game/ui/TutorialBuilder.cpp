@@ -19,6 +19,7 @@
 #include "ui/LevelInterfaceButtons.h"
 #include "ui/TextLabel.h"
 #include "ui/TextType.h"
+#include "ui/TutoTextBacking.h"
 #include "ui/Tutorial.h"
 #include "ui/TutorialTasks.h"
 #include "ui/UIFactory.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr Color kInk = Color::FromBytes(0x2b, 0x22, 0x33);
 constexpr Color kShade = Color::FromBytes(0x14, 0x10, 0x1c, 0x8c);
+// The card under a step's text where no shade darkens the level.
+constexpr Color kCardShade = Color::FromBytes(0x2b, 0x22, 0x33, 0xc8);
 constexpr int kTutorialLayer = 30;    // over the bomb panel and the end panels' shades
 constexpr float kGap = 12.f;          // between the arrow's tip and the widget, canvas units
 constexpr float kEdgeMargin = 150.f;  // an arrow's tip keeps this far inside the screen
@@ -150,6 +153,15 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
   ui::RectOf(texts)->Stretch();
   auto& tutorial = root.Add<Tutorial>();
   auto& tasks = root.Add<TutorialTasks>();
+  // First under the texts, so that it is drawn behind them.
+  Image& card =
+      ui::CreateImage(texts, "TutoTextCard", "ui/widgets/panel", {}, {980.f, 200.f}, kCardShade);
+  card.type = ImageType::Sliced;
+  card.border = {28.f, 28.f, 28.f, 28.f};
+  card.raycastTarget = false;
+  card.Object().SetActive(false);
+  auto& backing = root.Add<TutoTextBacking>();
+  backing.card = card.HandleAs<Image>();
   for (std::size_t i = 0; i < level.tutorialSteps.size(); ++i) {
     const LevelTutorialStep& step = level.tutorialSteps[i];
     const bool acted = !step.task.empty();
@@ -176,6 +188,7 @@ void TutorialBuilder::Build(Runtime& rt, SceneObject& canvas, const LevelFile& l
     text.raycastTarget = false;
     text.Object().Add<TextType>().m_characterInterval = 0.03f;
     text.Object().SetActive(false);
+    if (!step.mask) backing.texts.push_back(text.HandleAs<TextLabel>());
     TutoObject o;
     o.tutoText = text.HandleAs<TextLabel>();
     o.allowArrow = step.HasArrow();

@@ -34,7 +34,7 @@ class TutorialTasks : public Component {
   static constexpr Vec2 kActedNextSize{260.f, 96.f};
   // The band the texts of acted steps stand in, from the bottom's middle.
   static constexpr Vec2 kActedTextAt{0.f, 130.f};
-  static constexpr Vec2 kActedTextSize{980.f, 200.f};
+  static constexpr Vec2 kActedTextSize{900.f, 200.f};
   // The same above the open bomb panel (whose top is 470 units over the bottom), under the
   // counters.
   static constexpr Vec2 kOverPanelTextAt{0.f, 640.f};

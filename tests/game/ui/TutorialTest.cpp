@@ -14,6 +14,7 @@
 #include "ui/Tutorial.h"
 #include "ui/TutorialTasks.h"
 #include "ui/UIFactory.h"
+#include "ui/UIRect.h"
 
 namespace {
 
@@ -290,6 +291,40 @@ TEST_F(TutorialLevelTest, StepsThatAskForSomethingGoOnWhenItIsDone) {
   EXPECT_FALSE(Ui().IsBombChoosingPanelOpened());
   EXPECT_TRUE(StepShown(3));
   EXPECT_EQ(tasks.StepsDone(), (std::vector<int>{0, 1, 2}));
+}
+
+// A step without the shade has a card behind its words, over the text it shows; the card goes
+// with the last step.
+TEST_F(TutorialLevelTest, AStepWithoutTheShadeHasACardBehindItsText) {
+  LoadTutorialLevel();
+  Rt().StepSeconds(4.3);
+  ASSERT_TRUE(StepShown(0));
+  SceneObject& texts = *Rt().Find("Canvas")->Find("Tutorial/TutoTexts");
+  SceneObject* card = texts.Find("TutoTextCard");
+  ASSERT_NE(card, nullptr);
+  ASSERT_FALSE(Rt().Find("Canvas")->Find("Tutorial/TutoMask")->ActiveSelf());
+  EXPECT_TRUE(card->ActiveSelf());
+  const auto corners = [](SceneObject& o) { return o.Get<UIRect>()->WorldCorners(); };
+  const auto cardAt = corners(*card);
+  const auto textAt = corners(*texts.Find("TutoText0"));
+  const Vec2 middle = (textAt[0] + textAt[2]) * 0.5f;
+  EXPECT_LT(cardAt[0].x, middle.x);
+  EXPECT_GT(cardAt[2].x, middle.x);
+  EXPECT_LT(cardAt[0].y, middle.y);
+  EXPECT_GT(cardAt[2].y, middle.y);
+  EXPECT_GT(cardAt[2].y - cardAt[0].y, 40.f) << "at least a line of text high";
+
+  for (std::size_t i = 0; i < steps; ++i) {
+    Rt().StepSeconds(4.0);
+    if (i + 1 == steps) {
+      ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-close"));
+    } else {
+      ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-next"));
+    }
+    Rt().Step();
+  }
+  Rt().StepFrames(2);
+  EXPECT_FALSE(card->ActiveSelf());
 }
 
 }  // namespace
