@@ -79,17 +79,32 @@ Vec2 WindowSize(const CommandLine& cl) {
 
 // With --frames, the window's frame rate and the frames' own work (the game's frame and
 // presenting it, without the wait for the next one) are printed at the end, so a run says whether
-// the machine holds the target rate at this size and on this renderer.
+// the machine holds the target rate at this size and on this renderer. The rate is counted from
+// the end of the first frame, which loads the first scene: a load is not a frame the player waits
+// for at the frame rate (its own time is the load benchmark's).
 class FrameRateReport {
  public:
-  explicit FrameRateReport(bool on) : on_(on), start_(std::chrono::steady_clock::now()) {}
+  explicit FrameRateReport(bool on) : on_(on) {}
   void Frame(double workSeconds) {
-    if (on_) work_.push_back(workSeconds);
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!started_) {
+      started_ = true;
+      start_ = now;
+      return;
+    }
+    work_.push_back(workSeconds);
+    end_ = now;
+    // The steady rate leaves out the first second as well, where every picture in view is
+    // rasterised the first time it is drawn.
+    if (now - start_ >= std::chrono::seconds(1)) {
+      if (steadyFrames_ == 0) steadyStart_ = now;
+      ++steadyFrames_;
+    }
   }
   void Print(std::ostream& out) const {
     if (!on_ || work_.size() < 2) return;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = std::chrono::duration<double>(end_ - start_).count();
     std::vector<double> sorted = work_;
     std::sort(sorted.begin(), sorted.end());
     const double p95 =
@@ -97,11 +112,20 @@ class FrameRateReport {
     out << "cindervale: " << work_.size() << " frames in " << seconds << " s ("
         << static_cast<double>(work_.size()) / seconds << " per second), work per frame "
         << sorted[sorted.size() / 2] * 1e3 << " ms median, " << p95 * 1e3 << " ms p95\n";
+    if (steadyFrames_ < 2) return;
+    const double steadySeconds = std::chrono::duration<double>(end_ - steadyStart_).count();
+    out << "cindervale: after the first second " << steadyFrames_ - 1 << " frames in "
+        << steadySeconds << " s (" << static_cast<double>(steadyFrames_ - 1) / steadySeconds
+        << " per second)\n";
   }
 
  private:
   bool on_;
+  bool started_ = false;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point end_;  // the last frame's, not the picture's writing
+  std::chrono::steady_clock::time_point steadyStart_;
+  long steadyFrames_ = 0;
   std::vector<double> work_;
 };
 
@@ -169,7 +193,7 @@ int RunWindowed(const CommandLine& cl) {
 
     Input& input = Input::Get();
     long frame = 0;
-    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    Uint64 nextFrame = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     FrameRateReport rate(cl.frames >= 0);
     for (;;) {
@@ -179,7 +203,7 @@ int RunWindowed(const CommandLine& cl) {
       if (events.quit) break;
       if (events.cameBack) {
         AppLifecycle::ComeBack(clock.get());
-        lastFrame = SDL_GetPerformanceCounter();
+        nextFrame = SDL_GetPerformanceCounter();
       }
       if (window->Away()) continue;
       ApplyPhoneShape(cl);
@@ -200,13 +224,19 @@ int RunWindowed(const CommandLine& cl) {
       if (runtime.QuitRequested()) break;
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
 
-      // 4. Wait out the rest of the frame at the target frame rate.
+      // 4. Wait for the next frame's moment at the target frame rate. The moments are kept on a
+      // fixed schedule, so a sleep cut to whole milliseconds or woken late is made up by the next
+      // one; a frame that overran by more than one frame's time starts the schedule again.
       const int targetRate = std::max(1, runtime.GetTime().targetFrameRate);
-      const double spent =
-          static_cast<double>(SDL_GetPerformanceCounter() - lastFrame) / ticksPerSecond;
-      const double left = 1.0 / targetRate - spent;
-      if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-      lastFrame = SDL_GetPerformanceCounter();
+      const auto period = static_cast<Uint64>(ticksPerSecond / targetRate);
+      nextFrame += period;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (now + period < nextFrame || now > nextFrame + period) {
+        nextFrame = now;
+      } else if (now < nextFrame) {
+        const double left = static_cast<double>(nextFrame - now) / ticksPerSecond;
+        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+      }
     }
     rate.Print(std::cout);
     render.SetDevice(nullptr);

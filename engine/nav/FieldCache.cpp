@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <exception>
+#include <mutex>
 
 #include "nav/WalkableArea.h"
 
@@ -100,25 +101,47 @@ void FieldCache::PrepareAll(const std::vector<Vec2>& goals) {
     if (s.key >= 0 && !s.ready && !s.building) kept.push_back(slot);
   }
   // Each field is a function of the area and its goal alone, so who builds it changes nothing.
+  // A build that fails (memory runs out) stops the others and is reported to the caller once
+  // every thread is back: an exception left in a helper, or a helper left running while this
+  // thread unwinds, would end the process.
   std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
   auto buildSome = [&] {
-    for (std::size_t k = next++; k < kept.size(); k = next++) {
-      Slot& s = slots_[static_cast<std::size_t>(kept[k])];
-      s.ready = std::make_unique<NavigationField>(NavigationField::Build(area_, s.goal));
+    try {
+      for (std::size_t k = next++; k < kept.size(); k = next++) {
+        Slot& s = slots_[static_cast<std::size_t>(kept[k])];
+        s.ready = std::make_unique<NavigationField>(NavigationField::Build(area_, s.goal));
+      }
+    } catch (...) {
+      next = kept.size();
+      const std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
     }
   };
   const std::size_t helpers = std::min<std::size_t>(
       kept.size(), std::max(1u, std::min(kPrepareThreads, std::thread::hardware_concurrency())));
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < helpers; ++i) {
-    try {
-      threads.emplace_back(buildSome);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: this one builds the rest
-    }
+  try {
+    threads.reserve(helpers);
+    for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(buildSome);
+  } catch (const std::exception&) {
+    // No thread (or no room for one) to be had: this one builds the rest.
   }
   buildSome();
   for (std::thread& thread : threads) thread.join();
+  if (failure) {
+    // The goals left without a field are let go, so that a walker sent there later builds its
+    // field as for any new goal instead of waiting for one nobody builds.
+    for (const int slot : kept) {
+      Slot& s = slots_[static_cast<std::size_t>(slot)];
+      if (s.ready) continue;
+      bySlotKey_.erase(s.key);
+      s = Slot{};
+      freeSlots_.push_back(slot);
+    }
+    std::rethrow_exception(failure);
+  }
 }
 
 void FieldCache::BeginStep() {

@@ -61,15 +61,10 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
   const Color tint = Multiply(color, node.tint);
   Rect r = node.local;
   if (r.width <= 0.f || r.height <= 0.f || tint.a <= 0.f) return;
-  // SVG art is rasterised for the size it is drawn at.
-  const std::shared_ptr<const Texture> holder =
-      painter.System().ResolveSprite(sprite, RasterPixels(painter, node));
-  const Texture* texture = holder.get();
-  const Vec2 spriteSize = texture != nullptr ? painter.System().SpriteSize(sprite) : Vec2{};
-
-  if (preserveAspect && spriteSize.x > 0.f && spriteSize.y > 0.f &&
-      (type == ImageType::Simple || type == ImageType::Filled)) {
-    const float aspect = spriteSize.x / spriteSize.y;
+  const bool stretched = type == ImageType::Simple || type == ImageType::Filled;
+  const Vec2 own = sprite.Empty() ? Vec2{} : painter.System().SpriteSize(sprite);
+  if (preserveAspect && own.x > 0.f && own.y > 0.f && stretched) {
+    const float aspect = own.x / own.y;
     const Vec2 c = r.Center();
     if (r.width / r.height > aspect) {
       r = Rect::FromCenter(c, {r.height * aspect, r.height});
@@ -77,6 +72,13 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
       r = Rect::FromCenter(c, {r.width, r.width / aspect});
     }
   }
+  // SVG art is rasterised for the size it is drawn at.
+  const std::shared_ptr<const Texture> holder =
+      stretched && !sprite.Empty()
+          ? ResolveAtDrawnSize(painter, node, r)
+          : painter.System().ResolveSprite(sprite, RasterPixels(painter, node));
+  const Texture* texture = holder.get();
+  const Vec2 spriteSize = texture != nullptr ? own : Vec2{};
 
   switch (type) {
     case ImageType::Simple:
@@ -92,6 +94,34 @@ void Image::Draw(UIPainter& painter, const UINode& node) {
       DrawFilled(painter, node, texture, r, tint);
       return;
   }
+}
+
+std::shared_ptr<const Texture> Image::ResolveAtDrawnSize(UIPainter& painter, const UINode& node,
+                                                         Rect r) {
+  const UIMatrix& m = node.matrix;
+  const Vec2 axes = m.AxisScale();
+  const Vec2 size{r.width * axes.x, r.height * axes.y};
+  int width = static_cast<int>(std::lround(size.x));
+  int height = static_cast<int>(std::lround(size.y));
+  if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+    // Upright, the painter puts each edge on a whole pixel: the picture covers exactly these.
+    const Vec2 c = m.Apply(r.Center());
+    const float y = painter.ScreenSize().y - c.y;
+    width = static_cast<int>(std::round(c.x + size.x * 0.5f) - std::round(c.x - size.x * 0.5f));
+    height = static_cast<int>(std::round(y + size.y * 0.5f) - std::round(y - size.y * 0.5f));
+  }
+  // A picture shown at one size frame after frame (nearly all of them) is rasterised at exactly
+  // that size, so it is copied pixel for pixel: a 1500-pixel book is 1500 pixels wide, not a
+  // 2048 raster scaled down. While its size changes (a scale tween) the stepped raster is scaled
+  // instead, so that no frame rasterises.
+  const bool steady = drawnWidth_ == 0 || (width == drawnWidth_ && height == drawnHeight_);
+  drawnWidth_ = width;
+  drawnHeight_ = height;
+  if (steady && width > 0 && height > 0) {
+    return painter.System().ResolveSpriteAtSize(sprite, width, height);
+  }
+  return painter.System().ResolveSprite(sprite,
+                                        static_cast<int>(std::ceil(std::max(size.x, size.y))));
 }
 
 int Image::RasterPixels(UIPainter& painter, const UINode& node) const {

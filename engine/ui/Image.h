@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "assets/Sprite.h"
 #include "ui/Graphic.h"
 
@@ -44,8 +46,11 @@ class Image : public Graphic {
   void Draw(UIPainter& painter, const UINode& node) override;
 
  private:
-  // How many pixels the picture is rasterised for on its longer side.
+  // How many pixels the picture is rasterised for on its longer side (sliced and tiled images).
   [[nodiscard]] int RasterPixels(UIPainter& painter, const UINode& node) const;
+  // The picture for a stretched image drawn over `r`: at exactly its drawn size while that size
+  // holds.
+  std::shared_ptr<const Texture> ResolveAtDrawnSize(UIPainter& painter, const UINode& node, Rect r);
   void DrawSliced(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,
                   Rect r, Color tint) const;
   void DrawTiled(UIPainter& painter, const UINode& node, const Texture* texture, Vec2 spriteSize,
@@ -56,4 +61,6 @@ class Image : public Graphic {
                   Color tint) const;
 
   float fillAmount_ = 1.f;
+  int drawnWidth_ = 0;  // pixels, the last time it was drawn (0: never)
+  int drawnHeight_ = 0;
 };

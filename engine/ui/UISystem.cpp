@@ -487,6 +487,13 @@ std::shared_ptr<const Texture> UISystem::ResolveSprite(const Sprite& sprite, int
   return Assets::Get().GetTexture(sprite, pixelSize);
 }
 
+std::shared_ptr<const Texture> UISystem::ResolveSpriteAtSize(const Sprite& sprite, int width,
+                                                             int height) {
+  if (sprite.Empty()) return nullptr;
+  if (spriteResolver_) return spriteResolver_(sprite, std::max(width, height));
+  return Assets::Get().GetTextureAtSize(sprite, width, height);
+}
+
 Vec2 UISystem::SpriteSize(const Sprite& sprite) {
   if (sprite.Empty()) return {};
   if (spriteResolver_) {

@@ -95,6 +95,9 @@ class UISystem : public EngineSystem {
 
   void SetSpriteResolver(SpriteResolver resolver) { spriteResolver_ = std::move(resolver); }
   [[nodiscard]] std::shared_ptr<const Texture> ResolveSprite(const Sprite& sprite, int pixelSize);
+  // The sprite rasterised to exactly `width` x `height` pixels (Assets::GetTextureAtSize).
+  [[nodiscard]] std::shared_ptr<const Texture> ResolveSpriteAtSize(const Sprite& sprite, int width,
+                                                                   int height);
   // The sprite's own size in pixels (its picture's size; a flat image's is 0 x 0).
   [[nodiscard]] Vec2 SpriteSize(const Sprite& sprite);
   [[nodiscard]] FontLibrary& Fonts();

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "core/Runtime.h"
 #include "core/SceneObject.h"
+#include "frontend/FrontEndScenes.h"
 #include "level/DataError.h"
 #include "level/InLevelController.h"
 #include "level/SaveFileError.h"
@@ -67,6 +68,8 @@ AutoplayResult PlayAutoplay(const AutoplayOptions& options) {
     rt.CreateObject("LevelCounts").Add<LevelCounts>();
   };
   hooks.adjust = options.adjust;
+  // The player's language, as the game itself starts with it (the pictures in Chinese).
+  ApplySavedLanguage();
   RegisterScenes(runtime, list, hooks);
   std::unique_ptr<AutoplayCamera> camera;
   if (options.picture) {

@@ -102,6 +102,7 @@ class AutoplayBot : public Component {
   // The potion a tutorial's potion step drinks: one that harms nobody; -1 when none is owned.
   [[nodiscard]] static int HarmlessPotion();
   Ref<TutorialTasks> tutorial_;
+  bool tutorialLooked_ = false;
   int tutorialStep_ = -1;  // the step the bot last acted on
 
   Ref<SpyPlayer> spy_;

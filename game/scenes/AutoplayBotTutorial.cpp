@@ -56,7 +56,10 @@ BuildingHealth* AutoplayBot::TutorialBuilding(Vec2 from) {
 }
 
 bool AutoplayBot::FollowTutorial(double now, Vec2 at, Vec2& dir) {
-  if (!tutorial_.Alive()) {
+  // The tutorial is built with the level: one look finds it (a search every frame would cost
+  // the big levels' frames).
+  if (!tutorialLooked_) {
+    tutorialLooked_ = true;
     if (auto* tasks = GetRuntime().FindObjectOfType<TutorialTasks>()) {
       tutorial_ = tasks->HandleAs<TutorialTasks>();
     }

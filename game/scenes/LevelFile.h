@@ -69,10 +69,11 @@ struct LevelTutorialStep {
 };
 
 // The widgets a tutorial step's arrow can point at.
-// "squad" is not a widget: the arrow follows the first member of the bomb squad in the street.
-inline constexpr std::array<std::string_view, 14> kTutorialArrowTargets = {
-    "joystick", "bombs", "plant",  "information", "alert", "countdown", "wanted",
-    "minimap",  "money", "killed", "ptu",         "pause", "bombPanel", "squad"};
+// "item0" is the bomb panel's first slot; "squad" is not a widget: the arrow follows the first
+// member of the bomb squad in the street.
+inline constexpr std::array<std::string_view, 15> kTutorialArrowTargets = {
+    "joystick", "bombs",  "plant", "information", "alert",     "countdown", "wanted", "minimap",
+    "money",    "killed", "ptu",   "pause",       "bombPanel", "item0",     "squad"};
 
 // What a tutorial step can ask the player to do: walk a few steps, open the bomb panel, choose a
 // bomb the money allows and close the panel, walk up to a building, plant, drink a potion.

@@ -10,6 +10,7 @@
 #include "level/SaveSystem.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
+#include "render/SpriteRenderer.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 #include "ui/Button.h"
@@ -217,6 +218,23 @@ void InGameUIManager::OnAlertLevelChangedUnimportant(int level) {
 
 // ---- the wanted target's photo
 
+namespace {
+// A person inside a building is hidden (its look switched off until it walks out), so the
+// target's camera then sees only the doorstep and the red ring: the photo's "Face" shows the
+// person's own look over it instead, so the poster always shows who is wanted.
+void ShowTheFaceIfHidden(Runtime& rt, DissolveEffect& photo) {
+  SceneObject* faceObject = photo.Object().Find("Face");
+  Image* face = faceObject != nullptr ? faceObject->Get<Image>() : nullptr;
+  if (face == nullptr) return;
+  const TargetCrowd* target = rt.FindObjectOfType<TargetCrowd>();
+  const SpriteRenderer* look =
+      target != nullptr ? target->Object().GetInChildren<SpriteRenderer>() : nullptr;
+  const bool hidden = target != nullptr && (look == nullptr || !look->Enabled());
+  if (hidden) face->sprite = target->currentSkinSprite;
+  faceObject->SetActive(hidden);
+}
+}  // namespace
+
 void InGameUIManager::OnRefreshTargetPhoto() {
   if (isTargetDead) return;
   StartSequence(OnRefreshTargetPhotoRoutine());
@@ -236,6 +254,7 @@ TimedSequence InGameUIManager::OnRefreshTargetPhotoRoutine() {
   }
   co_await Wait(0.5f);
   if (DissolveEffect* photo = targetCrowdPicture.Get()) {
+    ShowTheFaceIfHidden(GetRuntime(), *photo);
     photo->SetAmount(0.f);
     Transform& t = photo->GetTransform();
     t.SetLocalScale({2.f, 2.f});

@@ -260,6 +260,11 @@ void BuildHud(SceneObject& deploying, InGameUIManager& ui, const LevelFile& leve
   ui::CreateImage(frame, "Back", "", {}, {170.f, 150.f}, kInk).raycastTarget = false;
   SceneObject& photo = ui::CreateRect(frame, "Photo", {}, {160.f, 140.f});
   photo.Add<RawImage>().raycastTarget = false;
+  // The wanted person's own look, over the photo while it was taken with them indoors.
+  Image& face = ui::CreateImage(photo, "Face", "", {}, {90.f, 90.f});
+  face.raycastTarget = false;
+  face.preserveAspect = true;
+  face.Object().SetActive(false);
   DissolveEffect& dissolve = photo.Add<DissolveEffect>();
   dissolve.duration = 0.5f;
   ui.targetCrowdPicture = dissolve.HandleAs<DissolveEffect>();

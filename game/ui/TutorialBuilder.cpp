@@ -91,7 +91,8 @@ std::function<SceneObject*()> SquadFinder(Runtime& rt) {
 }
 
 std::function<SceneObject*()> WidgetFinder(Runtime& rt, const std::string& name) {
-  if (name == "bombs" || name == "plant" || name == "information" || name == "pause") {
+  if (name == "bombs" || name == "plant" || name == "information" || name == "pause" ||
+      name == "item0") {
     return [&rt, name]() -> SceneObject* {
       Button* button = LevelInterfaceButtons::Find(rt, name);
       return button != nullptr ? &button->Object() : nullptr;

@@ -129,15 +129,24 @@ bool TutorialTasks::Done(Task task) const {
 }
 
 // A step read over the mask has its next button under its text in the middle; a step acted out
-// has it low in the middle, under its text, where it hides nothing of the street.
-void TutorialTasks::PlaceNextButton(bool acted) {
+// has its text and next button low in the middle, where they hide nothing of the street, or,
+// while the bomb panel is open there, above the panel.
+void TutorialTasks::PlaceStep(bool acted, bool overPanel) {
   const Tutorial* tutorial = tutorial_.Get();
-  SceneObject* next = tutorial != nullptr ? tutorial->tutoNextButton.Get() : nullptr;
-  if (next == nullptr) return;
-  if (acted) {
-    ui::PlaceAt(*next, {0.5f, 0.f}, {0.5f, 0.f}, kActedNextAt, kActedNextSize);
-  } else {
-    ui::PlaceAt(*next, {0.5f, 0.5f}, {0.5f, 0.5f}, kReadNextAt, kReadNextSize);
+  if (tutorial == nullptr) return;
+  if (SceneObject* next = tutorial->tutoNextButton.Get()) {
+    if (!acted) {
+      ui::PlaceAt(*next, {0.5f, 0.5f}, {0.5f, 0.5f}, kReadNextAt, kReadNextSize);
+    } else {
+      ui::PlaceAt(*next, {0.5f, 0.f}, {0.5f, 0.f}, overPanel ? kOverPanelNextAt : kActedNextAt,
+                  kActedNextSize);
+    }
+  }
+  const int step = StepOnScreen();
+  if (!acted || step < 0) return;
+  if (TextLabel* text = tutorial->tutoObjects[static_cast<std::size_t>(step)].tutoText.Get()) {
+    ui::PlaceAt(text->Object(), {0.5f, 0.f}, {0.5f, 0.f},
+                overPanel ? kOverPanelTextAt : kActedTextAt, kActedTextSize);
   }
 }
 
@@ -147,15 +156,25 @@ void TutorialTasks::FollowStep() {
   const int step = StepOnScreen();
   if (step == watching_) return;
   watching_ = step;
-  PlaceNextButton(TaskOnScreen() != Task::None);
+  overPanel_ = PanelOpen();
+  PlaceStep(TaskOnScreen() != Task::None, overPanel_);
   choseBomb_ = planted_ = drank_ = false;
   if (const auto* spy = GetRuntime().FindObjectOfType<SpyPlayer>()) {
     walkFrom_ = spy->GetTransform().Position();
   }
 }
 
+bool TutorialTasks::PanelOpen() const {
+  const auto* ui = GetRuntime().FindObjectOfType<InGameUIManager>();
+  return ui != nullptr && ui->IsBombChoosingPanelOpened();
+}
+
 void TutorialTasks::Update() {
   FollowStep();
+  if (const bool open = PanelOpen(); open != overPanel_) {
+    overPanel_ = open;
+    PlaceStep(TaskOnScreen() != Task::None, open);
+  }
   const int step = watching_;
   const Task task = TaskOnScreen();
   if (task == Task::None || !Done(task)) return;

@@ -35,6 +35,10 @@ class TutorialTasks : public Component {
   // The band the texts of acted steps stand in, from the bottom's middle.
   static constexpr Vec2 kActedTextAt{0.f, 130.f};
   static constexpr Vec2 kActedTextSize{980.f, 200.f};
+  // The same above the open bomb panel (whose top is 470 units over the bottom), under the
+  // counters.
+  static constexpr Vec2 kOverPanelTextAt{0.f, 640.f};
+  static constexpr Vec2 kOverPanelNextAt{0.f, 520.f};
 
   // One entry per step of the tutorial, in its order: what it asks, and the place in the street
   // its arrow shows, if any (the building to walk up to).
@@ -62,7 +66,8 @@ class TutorialTasks : public Component {
   void OnPlantBombSuccessful(float deployTime);
   void OnThrowBombImage(int potion, SceneObject* spy);
   [[nodiscard]] bool Done(Task task) const;
-  void PlaceNextButton(bool acted);
+  void PlaceStep(bool acted, bool overPanel);
+  [[nodiscard]] bool PanelOpen() const;
   void FollowStep();
 
   Ref<Tutorial> tutorial_;
@@ -71,5 +76,6 @@ class TutorialTasks : public Component {
   bool choseBomb_ = false;
   bool planted_ = false;
   bool drank_ = false;
+  bool overPanel_ = false;  // the step's text stands above the open bomb panel
   std::vector<int> done_;
 };

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "assets/Assets.h"
 #include "core/Runtime.h"
 #include "platform/Input.h"
 #include "render/Camera.h"
@@ -262,6 +263,26 @@ TEST_F(UIDrawingTest, TextDrawsWithTheFont) {
   EXPECT_GT(red, 50);
   EXPECT_GT(white, 50);
   EXPECT_GT(fonts.CachedGlyphCount(), 5u);
+}
+
+// A stretched picture shown at one size is rasterised at exactly that size (copied pixel for
+// pixel, and no larger than it shows); while its size changes, its stepped raster is scaled.
+TEST_F(UIDrawingTest, APictureIsRasterisedAtTheSizeItShowsWhileThatSizeHolds) {
+  UISystem::Of(runtime_).SetSpriteResolver(nullptr);
+  Assets& assets = Assets::Get();
+  const std::size_t before = assets.TextureCount();
+  Image& image = ImageAt({10, 10, 200, 100}, Color::White(), "hud/coin");
+  Frame();
+  Frame();
+  EXPECT_EQ(assets.TextureCount(), before + 1);
+  (void)assets.GetTextureAtSize(Sprite("hud/coin"), 200, 100);
+  EXPECT_EQ(assets.TextureCount(), before + 1) << "what was drawn is the exact raster";
+  for (int i = 1; i <= 3; ++i) {
+    const float s = 1.f + 0.05f * static_cast<float>(i);  // up to 230 pixels: one 256 step
+    image.Object().GetTransform().SetLocalScale({s, s});
+    Frame();
+  }
+  EXPECT_EQ(assets.TextureCount(), before + 2) << "one stepped raster while it grows";
 }
 
 TEST_F(UIDrawingTest, AScreenshotOfACanvasIsNotBlank) {

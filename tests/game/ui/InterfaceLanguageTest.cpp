@@ -41,8 +41,9 @@ TEST_F(InterfaceLanguageTest, TheLevelsInterfaceInChineseHasNoEnglishWord) {
   StartPlay();
   // The information panel open beside the first building, and the wanted man dead.
   const LevelBuilding& b = level.buildings[0];
-  Rt().Find("PlayerSpy")->GetTransform().SetPosition(b.position -
-                                                     Vec2{0.f, b.size.y * 0.5f + 0.4f});
+  Rt().Find("PlayerSpy")
+      ->GetTransform()
+      .SetPosition(b.position - Vec2{0.f, b.size.y * 0.5f + 0.4f});
   Rt().StepFrames(3);
   ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "information"));
   Rt().StepSeconds(0.5);

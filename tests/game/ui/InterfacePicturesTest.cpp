@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "core/SceneObject.h"
+#include "crowds/PTUSpecialCrowd.h"
 #include "crowds/TargetCrowd.h"
 #include "game/support/LevelSceneFixture.h"
 #include "player/MinimapController.h"
@@ -14,6 +16,7 @@
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
 #include "structures/BuildingHealth.h"
+#include "ui/Canvas.h"
 #include "ui/LocalizationStore.h"
 #include "ui/RawImage.h"
 #include "ui/UIRect.h"
@@ -21,30 +24,37 @@
 
 // The level's interface drawn as a player sees it, on the software renderer. Each picture is
 // checked for what it must show; with CINDERVALE_PICTURES=DIR set the pictures are kept there
-// (English and Chinese) for looking at.
+// (English and Chinese) for looking at, drawn every frame (so the cameras that draw into
+// pictures, the wanted poster's, have drawn them), at CINDERVALE_PICTURES_SIZE=WxH if given
+// (scripts/hud-screenshots.sh makes the documentation's pictures this way).
 namespace {
 
 class InterfacePicturesTest : public LevelSceneTest,
                               public testing::WithParamInterface<const char*> {
  protected:
-  static constexpr int kWidth = 1280;
-  static constexpr int kHeight = 720;
-
   void SetUp() override {
     LevelSceneTest::SetUp();
+    keep_ = std::getenv("CINDERVALE_PICTURES");
+    if (const char* size = std::getenv("CINDERVALE_PICTURES_SIZE")) {
+      ASSERT_EQ(std::sscanf(size, "%dx%d", &width_, &height_), 2) << size;
+    }
     LocalizationStore::Instance().SetCurrentLanguage(GetParam());
-    Screen::SetSize(kWidth, kHeight);
-    UISystem::SetScreenSize({kWidth, kHeight});
-    device_ = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+    Screen::SetSize(width_, height_);
+    UISystem::SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    device_ = SdlRenderDevice::CreateHeadless(width_, height_);
     ASSERT_NE(device_, nullptr);
     LevelFile level = Shipped("levels/level1.json");
     level.levelData.crowdsNumber = 6;
     level.levelData.policeNumber = 0;
-    level.levelData.equippedNumber = 0;
     buildings_ = level.buildings;
     Load(level);
+    if (keep_ != nullptr) {
+      Rt().GetOrAddSystem<RenderSystem>().SetDevice(device_.get());
+      attached_ = true;
+    }
   }
   void TearDown() override {
+    if (attached_) Rt().GetOrAddSystem<RenderSystem>().SetDevice(nullptr);
     LevelSceneTest::TearDown();
     LocalizationStore::Instance().SetCurrentLanguage("English");
     Screen::Reset();
@@ -56,11 +66,12 @@ class InterfacePicturesTest : public LevelSceneTest,
     render.SetDevice(device_.get());
     Rt().Step();
     PixelImage image = device_->Capture();
-    if (const char* dir = std::getenv("CINDERVALE_PICTURES")) {
-      device_->SaveScreenshot(std::string(dir) + "/" + name + "-" +
+    if (keep_ != nullptr) {
+      device_->SaveScreenshot(std::string(keep_) + "/" + name + "-" +
                               LocalizationStore::CodeOf(GetParam()) + ".png");
+    } else {
+      render.SetDevice(nullptr);
     }
-    render.SetDevice(nullptr);
     return image;
   }
 
@@ -84,11 +95,11 @@ class InterfacePicturesTest : public LevelSceneTest,
   struct Box {
     int x0, y0, x1, y1;
   };
-  static Box PixelBox(UIRect& rect, int inset = 0) {
+  [[nodiscard]] Box PixelBox(UIRect& rect, int inset = 0) const {
     const auto corners = rect.WorldCorners();  // bottom-left, top-left, top-right, bottom-right
     return {
-        static_cast<int>(corners[0].x) + inset, kHeight - static_cast<int>(corners[1].y) + inset,
-        static_cast<int>(corners[2].x) - inset, kHeight - static_cast<int>(corners[0].y) - inset};
+        static_cast<int>(corners[0].x) + inset, height_ - static_cast<int>(corners[1].y) + inset,
+        static_cast<int>(corners[2].x) - inset, height_ - static_cast<int>(corners[0].y) - inset};
   }
   static double Difference(const PixelImage& a, const PixelImage& b, Box box) {
     return Difference(a, b, box.x0, box.y0, box.x1, box.y1);
@@ -104,6 +115,10 @@ class InterfacePicturesTest : public LevelSceneTest,
     }
   }
 
+  int width_ = 1280;
+  int height_ = 720;
+  const char* keep_ = nullptr;
+  bool attached_ = false;  // the device draws every frame
   std::unique_ptr<SdlRenderDevice> device_;
   std::vector<LevelBuilding> buildings_;
 };
@@ -165,11 +180,25 @@ TEST_P(InterfacePicturesTest, TutorialStepsPointAtTheirWidgetAndPlace) {
   EXPECT_GT(tip.y, base[1].y);
   EXPECT_LT(tip.y, base[1].y + 20.f);
 
-  // On to the step that points at a building in the street (typed out, then next).
-  for (int step = 1; step <= 3; ++step) {
-    ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-next"));
-    Rt().StepSeconds(3.0);
-  }
+  // On to the bomb panel's steps, done as they ask: the panel opened, a bomb chosen on it (the
+  // step's text stands clear of the open panel), the panel closed.
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-next"));
+  Rt().StepSeconds(3.0);
+  ASSERT_TRUE(canvas.Find("Tutorial/TutoTexts/TutoText1")->ActiveSelf());
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "bombs"));
+  Rt().StepSeconds(3.0);
+  SceneObject& choose = *canvas.Find("Tutorial/TutoTexts/TutoText2");
+  ASSERT_TRUE(choose.ActiveSelf());
+  (void)Picture("tutorial-choose");
+  const auto text = choose.Get<UIRect>()->WorldCorners();
+  const auto panel = canvas.Find("BombsChoosingPanel")->Get<UIRect>()->WorldCorners();
+  EXPECT_GT(text[0].y, panel[1].y) << "the text stands above the open panel";
+  const auto next = canvas.Find("Tutorial/TutoNextButton")->Get<UIRect>()->WorldCorners();
+  EXPECT_GT(next[0].y, panel[1].y) << "and so does the next button";
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "item0"));
+  ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "done"));
+  Rt().StepSeconds(3.0);
+  // The step that points at a building in the street.
   ASSERT_TRUE(canvas.Find("Tutorial/TutoTexts/TutoText3")->ActiveSelf());
   const PixelImage place = Picture("tutorial-plant");
   // It points up at the building's lower edge, from the street below.
@@ -178,10 +207,33 @@ TEST_P(InterfacePicturesTest, TutorialStepsPointAtTheirWidgetAndPlace) {
   EXPECT_NEAR(at.x, building.x, 2.f);
   EXPECT_LT(at.y, building.y);
   // The arrow's yellow is drawn just below its tip.
-  const Color c = place.At(static_cast<int>(at.x), kHeight - static_cast<int>(at.y) + 20);
+  const Color c = place.At(static_cast<int>(at.x), height_ - static_cast<int>(at.y) + 20);
   EXPECT_GT(c.r, 0.8f);
   EXPECT_GT(c.g, 0.6f);
   EXPECT_LT(c.b, 0.5f);
+
+  // On to the bomb squad's step: the arrow points up at its member in the street, or waits at the
+  // screen's edge on the way to it.
+  for (int step = 4; step <= 6; ++step) {
+    ASSERT_TRUE(LevelInterfaceButtons::Press(Rt(), "tuto-next"));
+    Rt().StepSeconds(3.0);
+  }
+  ASSERT_TRUE(canvas.Find("Tutorial/TutoTexts/TutoText6")->ActiveSelf());
+  (void)Picture("tutorial-squad");
+  const auto squad = Rt().FindObjectsOfType<PTUSpecialCrowd>();
+  ASSERT_EQ(squad.size(), 1u) << "the tutorial level has one member of the bomb squad";
+  const Vec2 member = UISystem::WorldToUI(*Camera::Main(), squad[0]->GetTransform().Position());
+  const Vec2 squadTip = arrow.GetTransform().Position();
+  EXPECT_GT(squadTip.x, 0.f);
+  EXPECT_LT(squadTip.x, static_cast<float>(width_));
+  EXPECT_GT(squadTip.y, 0.f);
+  EXPECT_LT(squadTip.y, static_cast<float>(height_));
+  const float margin = 150.f * canvas.Get<Canvas>()->ScaleFactor();
+  if (member.x > margin && member.x < width_ - margin && member.y > margin &&
+      member.y < height_ - margin) {
+    EXPECT_NEAR(squadTip.x, member.x, 2.f);
+    EXPECT_LT(squadTip.y, member.y);
+  }
 }
 
 TEST_P(InterfacePicturesTest, WantedPosterAliveAndDead) {

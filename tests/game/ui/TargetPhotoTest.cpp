@@ -4,7 +4,9 @@
 #include "core/SceneObject.h"
 #include "crowds/TargetCrowd.h"
 #include "game/support/LevelSceneFixture.h"
+#include "render/SpriteRenderer.h"
 #include "ui/DissolveEffect.h"
+#include "ui/Image.h"
 #include "ui/InGameUIManager.h"
 #include "ui/TextLabel.h"
 
@@ -79,6 +81,31 @@ TEST_F(TargetPhotoTest, DeathMarksThePosterStopsTheWatchAndIgnoresLaterRenewals)
   TargetCrowd::OnRefreshTargetPhoto.Raise();
   Rt().StepSeconds(0.2);
   EXPECT_FLOAT_EQ(Photo().Amount(), 0.f) << "a dead target's photo is not renewed";
+}
+
+// The photo always shows who is wanted: taken while the target is indoors (its look switched off
+// by the building), it carries the target's own look; taken outdoors, the camera's picture alone.
+class WantedPhotoTest : public LevelSceneTest {};
+
+TEST_F(WantedPhotoTest, ShowsThePersonAlsoWhenTakenIndoors) {
+  LevelFile level = Shipped("levels/level1.json");
+  level.levelData.crowdsNumber = 0;
+  Load(level);
+  TargetCrowd* target = Rt().FindObjectOfType<TargetCrowd>();
+  ASSERT_NE(target, nullptr);
+  InGameUIManager& ui = *Rt().Find("Canvas")->Get<InGameUIManager>();
+  SceneObject& face = *ui.targetCrowdPicture.Get()->Object().Find("Face");
+  SpriteRenderer& look = *target->Object().GetInChildren<SpriteRenderer>();
+  for (bool indoors : {true, false, true}) {
+    SCOPED_TRACE(indoors);
+    look.SetEnabled(!indoors);
+    TargetCrowd::OnRefreshTargetPhoto.Raise();
+    Rt().StepSeconds(0.6);
+    EXPECT_EQ(face.ActiveSelf(), indoors);
+    if (indoors) {
+      EXPECT_EQ(face.Get<Image>()->sprite, target->currentSkinSprite);
+    }
+  }
 }
 
 }  // namespace
