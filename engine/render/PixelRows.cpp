@@ -84,7 +84,9 @@ inline __m128i Add4(__m128i s, __m128i d) {
 }
 #endif
 
-template <typename Four, typename One>
+// `opaqueCopies`: a texel of full alpha replaces the pixel (blending), so a group of them is
+// stored without reading the picture.
+template <bool opaqueCopies, typename Four, typename One>
 void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
           int height, Four four, One one) {
   for (int y = 0; y < height; ++y) {
@@ -99,6 +101,10 @@ void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch
       // Runs of clear texels (most of a person's picture) leave the picture as it is.
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
       __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      if (opaqueCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+        _mm_storeu_si128(at, sv);  // the inside of a picture: most of what is not clear
+        continue;
+      }
       _mm_storeu_si128(at, four(sv, _mm_loadu_si128(at)));
     }
 #else
@@ -117,7 +123,7 @@ void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitc
 #else
   const auto four = 0;
 #endif
-  Rows(src, srcPitch, dst, dstPitch, width, height, four, BlendPixel);
+  Rows<true>(src, srcPitch, dst, dstPitch, width, height, four, BlendPixel);
 }
 
 void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
@@ -127,7 +133,7 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
 #else
   const auto four = 0;
 #endif
-  Rows(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
+  Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
 }
 
 }  // namespace pixel_rows
