@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "assets/Assets.h"
-#include "assets/WavFile.h"
 #include "assets/SoundClip.h"
+#include "assets/WavFile.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST(WavFileTest, DeclaredSizesAreCheckedAgainstTheRealOnes) {
 // The headless sound path: a 71-byte file that claims 4 GB of samples is a broken sound, found
 // without asking for the 4 GB.
 TEST(WavFileTest, AssetsRefuseALyingFileAsABrokenSound) {
-  const auto root = std::filesystem::temp_directory_path() / "cindervale-wav-test";
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("cindervale-wav-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "sounds");
   Bytes lying = Wav(13);
   ASSERT_EQ(lying.size(), 70u);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,8 +85,9 @@ TEST_F(ApplicationTest, SystemSettingsComeFromTheEnvironmentOrASettingsFile) {
   EXPECT_FALSE(Application::ReadSystemSetting("firebase.test.lab", value));
   EXPECT_EQ(value, "untouched");
 
-  const std::string file =
-      (std::filesystem::temp_directory_path() / "cindervale-system-settings.txt").string();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("cindervale-system-settings-" + std::to_string(::getpid()) + ".txt"))
+                               .string();
   {
     std::ofstream out(file);
     out << "# device settings\nother = 1\nfirebase.test.lab = true\n";
