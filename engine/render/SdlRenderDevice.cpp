@@ -334,7 +334,10 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       // raster, so there it stretches plainly; a sprite at rest is copied unscaled anyway. GPU
       // renderers filter for free.
       SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-      const bool scaled = std::lround(to.width) != pixels.w || std::lround(to.height) != pixels.h;
+      // Whole pixels cut toward zero, as SDL draws it (and as the clear's cover above): rounded,
+      // a width of 12.6 for 13 texels would be mixed 13 wide where SDL draws 12.
+      const bool scaled =
+          static_cast<int>(to.width) != pixels.w || static_cast<int>(to.height) != pixels.h;
       const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
       if ((scaled || tinted) && software_ && flip == SDL_FLIP_NONE && !texture->IsTarget() &&
           CopyPrepared(t, pixels, destination, tint, ToSdl(quad.blend), texture->Opaque())) {

@@ -71,6 +71,8 @@ std::vector<std::uint32_t> DrawWithSdl(const Scene& scene, const std::vector<con
     SDL_Texture* t =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p->w, p->h);
     SDL_UpdateTexture(t, nullptr, argb.data(), p->w * 4);
+    // The device stretches plainly in software (the nearest texel), whatever the hint says.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     textures.push_back(t);
   }
   SDL_SetRenderDrawColor(renderer, scene.clear.r, scene.clear.g, scene.clear.b, 255);
@@ -128,9 +130,70 @@ std::string Compare(const PixelImage& image, const std::vector<std::uint32_t>& w
   return where;
 }
 
+// Draws the scene with the device, onto the screen and into a camera's texture, three frames
+// (tinted pictures are copied from a copy made once from the second on), each compared with
+// SDL's drawing of it. Adds the device's counts of mixed and prepared draws.
+void ExpectMatchesSdl(const Scene& scene, const Picture& ground, const Picture& picture,
+                      const std::string& what, long long& mixed, long long& prepared) {
+  const std::vector<std::uint32_t> want = DrawWithSdl(scene, {&ground, &picture});
+  auto device = SdlRenderDevice::CreateHeadless(kW, kH);
+  ASSERT_NE(device, nullptr);
+  const std::unique_ptr<Texture> groundTexture =
+      device->CreateTexture(ground.w, ground.h, ground.rgba.data());
+  const std::unique_ptr<Texture> pictureTexture =
+      device->CreateTexture(picture.w, picture.h, picture.rgba.data());
+  const std::unique_ptr<RenderTarget> camera = device->CreateTarget(kW, kH, true);
+  ASSERT_NE(camera, nullptr);
+  const auto draw = [&](RenderTarget* into) {
+    device->SetTarget(into);
+    device->Clear(ColorOf(scene.clear));
+    if (scene.clip) {
+      const SDL_Rect& c = *scene.clip;
+      device->SetClip(Rect{static_cast<float>(c.x), static_cast<float>(c.y),
+                           static_cast<float>(c.w), static_cast<float>(c.h)});
+    }
+    for (const Quad& q : scene.quads) {
+      TextureQuad quad;
+      quad.texture = q.picture == &ground ? groundTexture.get() : pictureTexture.get();
+      quad.destination = q.at;
+      quad.tint = ColorOf(q.tint);
+      quad.blend = q.blend;
+      device->DrawTexture(quad);
+    }
+    device->SetClip(std::nullopt);
+    device->SetTarget(nullptr);
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    for (const bool intoCamera : {false, true}) {
+      draw(intoCamera ? camera.get() : nullptr);
+      const PixelImage image = intoCamera ? device->Capture(*camera) : device->Capture();
+      ASSERT_EQ(image.width, kW);
+      ASSERT_EQ(image.height, kH);
+      int worst = 0;
+      const std::string where = Compare(image, want, worst);
+      ASSERT_LE(worst, 3) << where << "; " << what << ", frame " << frame
+                          << (intoCamera ? ", into a camera's texture" : "");
+    }
+    device->EndFrame();
+  }
+  mixed += device->Stats().mixed;
+  prepared += device->Stats().prepared;
+}
+
+const SDL_Color kPlain{255, 255, 255, 255};
+
+// Opaque ground over part of the screen, reaching past its edges (the clear is held back under
+// it).
+void AddGround(Scene& scene, const Picture& ground) {
+  for (const Rect at :
+       {Rect{-4.f, -3.f, 13.f, 9.f}, Rect{20.f, 10.f, 13.f, 9.f}, Rect{33.f, 25.f, 13.f, 9.f}}) {
+    scene.quads.push_back({&ground, at, kPlain, BlendMode::Alpha});
+  }
+}
+
 TEST(SdlBlendParity, TheSoftwareDrawingMatchesSdlsOwnBlending) {
-  const SDL_Color plain{255, 255, 255, 255};
-  const SDL_Color tints[] = {plain, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 200, 255, 160}};
+  const SDL_Color tints[] = {
+      kPlain, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 200, 255, 160}};
   const std::optional<SDL_Rect> clips[] = {std::nullopt, SDL_Rect{0, 0, 12, kH},
                                            SDL_Rect{kW - 9, kH - 7, 9, 7}, SDL_Rect{-5, -5, 15, 12},
                                            SDL_Rect{30, 20, 20, 20}};
@@ -146,13 +209,8 @@ TEST(SdlBlendParity, TheSoftwareDrawingMatchesSdlsOwnBlending) {
             Scene scene;
             scene.clear = {30, 120, 60, 255};
             scene.clip = clip;
-            // Opaque ground over part of the screen, reaching past its edges (the clear is held
-            // back under it), then the picture inside, across every edge, off the screen and at
-            // half pixels.
-            for (const Rect at : {Rect{-4.f, -3.f, 13.f, 9.f}, Rect{20.f, 10.f, 13.f, 9.f},
-                                  Rect{33.f, 25.f, 13.f, 9.f}}) {
-              scene.quads.push_back({&ground, at, plain, BlendMode::Alpha});
-            }
+            AddGround(scene, ground);
+            // The picture inside, across every edge, off the screen and at half pixels.
             for (const Rect at :
                  {Rect{2.f, 3.f, w, h}, Rect{-1.f, -2.f, w, h},
                   Rect{kW - static_cast<float>((width + 1) / 2), kH - 2.f, w, h},
@@ -160,56 +218,15 @@ TEST(SdlBlendParity, TheSoftwareDrawingMatchesSdlsOwnBlending) {
                   Rect{-w - 3.f, 5.f, w, h}, Rect{25.5f, 3.5f, w, h}, Rect{21.f, 11.f, w, h}}) {
               scene.quads.push_back({&picture, at, tint, blend});
             }
-            const std::vector<std::uint32_t> want = DrawWithSdl(scene, {&ground, &picture});
-
-            auto device = SdlRenderDevice::CreateHeadless(kW, kH);
-            ASSERT_NE(device, nullptr);
-            const std::unique_ptr<Texture> groundTexture =
-                device->CreateTexture(ground.w, ground.h, ground.rgba.data());
-            const std::unique_ptr<Texture> pictureTexture =
-                device->CreateTexture(picture.w, picture.h, picture.rgba.data());
-            const std::unique_ptr<RenderTarget> camera = device->CreateTarget(kW, kH, true);
-            ASSERT_NE(camera, nullptr);
-            const auto draw = [&](RenderTarget* into) {
-              device->SetTarget(into);
-              device->Clear(ColorOf(scene.clear));
-              if (clip) {
-                device->SetClip(Rect{static_cast<float>(clip->x), static_cast<float>(clip->y),
-                                     static_cast<float>(clip->w), static_cast<float>(clip->h)});
-              }
-              for (const Quad& q : scene.quads) {
-                TextureQuad quad;
-                quad.texture = q.picture == &ground ? groundTexture.get() : pictureTexture.get();
-                quad.destination = q.at;
-                quad.tint = ColorOf(q.tint);
-                quad.blend = q.blend;
-                device->DrawTexture(quad);
-              }
-              device->SetClip(std::nullopt);
-              device->SetTarget(nullptr);
-            };
-            // Three frames: tinted pictures are copied from a copy made once from the second on.
-            for (int frame = 0; frame < 3; ++frame) {
-              for (const bool intoCamera : {false, true}) {
-                draw(intoCamera ? camera.get() : nullptr);
-                const PixelImage image = intoCamera ? device->Capture(*camera) : device->Capture();
-                ASSERT_EQ(image.width, kW);
-                ASSERT_EQ(image.height, kH);
-                int worst = 0;
-                const std::string where = Compare(image, want, worst);
-                ASSERT_LE(worst, 3)
-                    << where << "; picture " << width << "x" << height << ", "
-                    << (blend == BlendMode::Additive ? "added" : "blended") << ", tint "
-                    << int{tint.r} << "," << int{tint.g} << "," << int{tint.b} << "," << int{tint.a}
-                    << ", clip "
-                    << (clip ? std::to_string(clip->x) + "," + std::to_string(clip->y)
-                             : std::string("none"))
-                    << ", frame " << frame << (intoCamera ? ", into a camera's texture" : "");
-              }
-              device->EndFrame();
-            }
-            mixed += device->Stats().mixed;
-            prepared += device->Stats().prepared;
+            const std::string what =
+                "picture " + std::to_string(width) + "x" + std::to_string(height) + ", " +
+                (blend == BlendMode::Additive ? "added" : "blended") + ", tint " +
+                std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                std::to_string(tint.b) + "," + std::to_string(tint.a) + ", clip " +
+                (clip ? std::to_string(clip->x) + "," + std::to_string(clip->y)
+                      : std::string("none"));
+            ExpectMatchesSdl(scene, ground, picture, what, mixed, prepared);
+            if (HasFatalFailure()) return;
           }
         }
       }
@@ -218,6 +235,42 @@ TEST(SdlBlendParity, TheSoftwareDrawingMatchesSdlsOwnBlending) {
   // The ways under test were taken: our rows, and copies made once.
   EXPECT_GT(mixed, 0);
   EXPECT_GT(prepared, 0);
+}
+
+// SDL draws a picture over the destination's whole pixels cut toward zero: one drawn a fraction
+// short of its own size is stretched one texel smaller, never mixed at its own size.
+TEST(SdlBlendParity, APictureDrawnAFractionShortOfItsSizeCoversWhatSdlCovers) {
+  struct Case {
+    int width, height;
+    Rect at;
+  };
+  const Case cases[] = {
+      {1, 6, {21.f, 11.f, 0.6f, 6.f}},     // Nothing at all.
+      {13, 6, {21.f, 11.f, 12.6f, 6.f}},   // 12 columns.
+      {8, 6, {3.f, 4.f, 8.f, 5.5f}},       // 5 rows.
+      {5, 3, {30.f, 2.5f, 4.7f, 2.9f}},    // Both ways.
+      {13, 6, {21.f, 11.f, 13.4f, 6.3f}},  // A fraction over: its own size.
+  };
+  const Picture ground = MakePicture(13, 9, true, 5);
+  long long mixed = 0, prepared = 0;
+  for (const Case& c : cases) {
+    const Picture picture = MakePicture(c.width, c.height, false, 7);
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+      Scene scene;
+      scene.clear = {30, 120, 60, 255};
+      AddGround(scene, ground);
+      scene.quads.push_back({&picture, c.at, kPlain, blend});
+      const std::string what = "picture " + std::to_string(c.width) + "x" +
+                               std::to_string(c.height) + " at " + std::to_string(c.at.x) + "," +
+                               std::to_string(c.at.y) + " " + std::to_string(c.at.width) + "x" +
+                               std::to_string(c.at.height) + ", " +
+                               (blend == BlendMode::Additive ? "added" : "blended");
+      ExpectMatchesSdl(scene, ground, picture, what, mixed, prepared);
+      if (HasFatalFailure()) return;
+    }
+  }
+  // The one drawn at its own size was mixed by our rows.
+  EXPECT_GT(mixed, 0);
 }
 
 }  // namespace
