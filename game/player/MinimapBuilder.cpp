@@ -10,6 +10,7 @@
 #include "player/MinimapController.h"
 #include "render/Camera.h"
 #include "render/RenderTexture.h"
+#include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
 #include "ui/UIFactory.h"
@@ -19,9 +20,18 @@ namespace {
 // The largest picture on the 1920 x 1080 canvas; the map's shape decides the other side.
 constexpr float kMaxWidth = 300.f;
 constexpr float kMaxHeight = 220.f;
-constexpr float kFrame = 16.f;           // the outline's width around the picture
-constexpr float kPixelsPerUnit = 240.f;  // the picture's pixels per canvas unit x 100
+constexpr float kFrame = 16.f;  // the outline's width around the picture
 constexpr Vec2 kUnderCounters{16.f, -196.f};
+
+// Screen pixels per canvas unit where the map is shown, from the root canvas above it.
+float ShownScale(const SceneObject& hud) {
+  for (const SceneObject* o = &hud; o != nullptr; o = o->Parent()) {
+    if (const Canvas* canvas = o->Get<Canvas>(); canvas != nullptr && canvas->IsRoot()) {
+      return canvas->ScaleFactor();
+    }
+  }
+  return 1.f;
+}
 }  // namespace
 
 SceneObject& MinimapBuilder::Build(Runtime& rt, SceneObject& hud, Vec2 mapSize) {
@@ -36,8 +46,11 @@ SceneObject& MinimapBuilder::Build(Runtime& rt, SceneObject& hud, Vec2 mapSize) 
   cameraObject.GetTransform().SetZ(-10.f);
   auto& camera = cameraObject.Add<Camera>();
   camera.orthographicSize = map.y * 0.5f;
-  const int height = std::max(16, static_cast<int>(shown.y * kPixelsPerUnit / 100.f));
-  const int width = std::max(16, static_cast<int>(shown.x * kPixelsPerUnit / 100.f));
+  // The picture has the pixels it is shown at on this screen, so it is copied as it is instead
+  // of being shrunk every frame (cut toward zero, as the drawing cuts the shown size).
+  const float pixels = std::max(ShownScale(hud), 0.25f);
+  const int height = std::max(16, static_cast<int>(shown.y * pixels));
+  const int width = std::max(16, static_cast<int>(shown.x * pixels));
   camera.targetTexture = std::make_shared<RenderTexture>(width, height);
   camera.backgroundColor = Color::FromBytes(60, 66, 78);
   camera.cullingMask = LayerMask::Of({0, LevelLayers::kMinimap, LevelLayers::kWalls}).Value();
