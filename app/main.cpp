@@ -225,13 +225,14 @@ int RunWindowed(const CommandLine& cl) {
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;
 
       // 4. Wait for the next frame's moment at the target frame rate. The moments are kept on a
-      // fixed schedule, so a sleep cut to whole milliseconds or woken late is made up by the next
-      // one; a frame that overran by more than one frame's time starts the schedule again.
+      // fixed schedule, so a sleep cut to whole milliseconds or woken a little late is made up by
+      // the next one; a frame that overran by more than an eighth of a frame starts the schedule
+      // again from now (frames are never hurried to catch up a slow one).
       const int targetRate = std::max(1, runtime.GetTime().targetFrameRate);
       const auto period = static_cast<Uint64>(ticksPerSecond / targetRate);
       nextFrame += period;
       const Uint64 now = SDL_GetPerformanceCounter();
-      if (now + period < nextFrame || now > nextFrame + period) {
+      if (now + period < nextFrame || now > nextFrame + period / 8) {
         nextFrame = now;
       } else if (now < nextFrame) {
         const double left = static_cast<double>(nextFrame - now) / ticksPerSecond;
