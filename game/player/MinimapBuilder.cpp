@@ -23,14 +23,10 @@ constexpr float kMaxHeight = 220.f;
 constexpr float kFrame = 16.f;  // the outline's width around the picture
 constexpr Vec2 kUnderCounters{16.f, -196.f};
 
-// Screen pixels per canvas unit where the map is shown, from the root canvas above it.
+// Screen pixels per canvas unit where the map is shown.
 float ShownScale(const SceneObject& hud) {
-  for (const SceneObject* o = &hud; o != nullptr; o = o->Parent()) {
-    if (const Canvas* canvas = o->Get<Canvas>(); canvas != nullptr && canvas->IsRoot()) {
-      return canvas->ScaleFactor();
-    }
-  }
-  return 1.f;
+  Canvas* canvas = hud.GetInParent<Canvas>();
+  return canvas != nullptr ? canvas->RootCanvas().ScaleFactor() : 1.f;
 }
 }  // namespace
 

@@ -28,9 +28,7 @@ class InterfaceFlowTest : public LevelSceneTest {
  protected:
   void SetUp() override {
     LevelSceneTest::SetUp();
-    HouseAdService::Options ads;
-    ads.mode = HouseAdService::Mode::Instant;
-    AdService::Install(std::make_unique<HouseAdService>(ads));
+    InstallInstantAds();
   }
   void TearDown() override {
     runtime_.reset();

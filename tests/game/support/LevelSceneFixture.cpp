@@ -5,6 +5,8 @@
 #include "core/SceneObject.h"
 #include "level/InLevelController.h"
 #include "level/LoadLevelManager.h"
+#include "platform/AdService.h"
+#include "platform/HouseAdService.h"
 #include "player/RayTest.h"
 #include "scenes/LevelSceneBuilder.h"
 
@@ -56,4 +58,10 @@ InLevelController& LevelSceneTest::Controller() {
   SceneObject* main = runtime_->Find("MainController");
   EXPECT_NE(main, nullptr);
   return *main->Get<InLevelController>();
+}
+
+void InstallInstantAds() {
+  HouseAdService::Options ads;
+  ads.mode = HouseAdService::Mode::Instant;
+  AdService::Install(std::make_unique<HouseAdService>(ads));
 }

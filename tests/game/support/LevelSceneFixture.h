@@ -18,6 +18,10 @@
 #include "scenes/SceneRegistry.h"
 #include "ui/LevelInterfaceButtons.h"
 
+// Puts in the house advert service answering at once (no waiting, every advert shown and
+// completed), for fixtures that go through the level's adverts.
+void InstallInstantAds();
+
 // Plays real level scenes headless on the virtual clock, in a temporary data folder.
 //
 // Every test starts from the program-wide state a fresh start has, and ends by checking that no

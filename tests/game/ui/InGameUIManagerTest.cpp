@@ -37,9 +37,7 @@ class InterfaceTest : public LevelSceneTest {
  protected:
   void SetUp() override {
     LevelSceneTest::SetUp();
-    HouseAdService::Options ads;
-    ads.mode = HouseAdService::Mode::Instant;
-    AdService::Install(std::make_unique<HouseAdService>(ads));
+    InstallInstantAds();
   }
   void TearDown() override {
     LevelSceneTest::TearDown();
