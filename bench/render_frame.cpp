@@ -25,7 +25,8 @@
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
-// RENDER_SHOT=PATH writes the last frame to PATH-<people>.png.
+// RENDER_SHOT=PATH writes the last frame to PATH-<people>.png; RENDER_TRACE=PATH writes a line a
+// timed frame (its times and its draws by kind) to PATH as CSV.
 //
 // Instructions of the drawing alone: CG_DRAW=1 valgrind --tool=callgrind --instr-atstart=no
 // bench/render_frame --benchmark_filter=renderer:0/people:2000/ (only the timed drawing is
@@ -204,6 +205,14 @@ void BM_RenderFrame(benchmark::State& state) {
     wall.clear();
     cpu.clear();
     std::size_t drawnTotal = 0;
+    const char* tracePath = std::getenv("RENDER_TRACE");
+    std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
+    if (trace != nullptr) {
+      std::fprintf(trace,
+                   "frame,wall_ms,cpu_ms,drawn,n_copy,mpx_copy,n_blend,mpx_blend,n_scaled,"
+                   "mpx_scaled,n_turned,mpx_turned,n_fill,mpx_fill,n_geometry,targets\n");
+    }
+    SdlRenderDevice::DrawStats before = device.Stats();
     for (int i = 0; i < timedFrames; ++i) {
       if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
@@ -217,7 +226,22 @@ void BM_RenderFrame(benchmark::State& state) {
       cpu.push_back(ThreadCpuSeconds() - cpuStart);
       wall.push_back(std::chrono::duration<double>(end - start).count());
       drawnTotal += render.LastDrawCount();
+      if (trace != nullptr) {
+        // One line a frame: what the slow frames drew that the others did not.
+        const SdlRenderDevice::DrawStats& now = device.Stats();
+        std::fprintf(trace, "%d,%.3f,%.3f,%zu", i, wall.back() * 1e3, cpu.back() * 1e3,
+                     render.LastDrawCount());
+        for (int k = 0; k < SdlRenderDevice::DrawStats::kKinds; ++k) {
+          std::fprintf(trace, ",%lld", now.count[k] - before.count[k]);
+          if (k != SdlRenderDevice::DrawStats::kGeometry) {
+            std::fprintf(trace, ",%.4f", (now.pixels[k] - before.pixels[k]) / 1e6);
+          }
+        }
+        std::fprintf(trace, ",%lld\n", now.targetSwitches - before.targetSwitches);
+        before = now;
+      }
     }
+    if (trace != nullptr) std::fclose(trace);
     drawn = static_cast<double>(drawnTotal) / timedFrames;
     stats = device.Stats();
     if (const char* shot = std::getenv("RENDER_SHOT")) {
