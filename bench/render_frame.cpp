@@ -19,9 +19,12 @@
 //
 // Counters: p50_ms and p95_ms of the wall time per frame, cpu_p50_ms and cpu_p95_ms of this
 // thread's CPU time (on a busy machine the wall time also holds the waits for a core; with a GPU
-// the drawing itself happens elsewhere), drawn (renderers drawn per frame, mean), load_ms (the
-// level loading: its scene built from the level file and its people placed), first_picture_ms
-// (drawing the first frame after that, which rasterises every picture in view),
+// the drawing itself happens elsewhere), cpu_draw_* and cpu_present_* the same CPU time split
+// into drawing and presenting, present_p50_ms presenting's wall time, uploads and mpx_upload
+// (texture uploads per frame and their megapixels), drawn (renderers drawn per frame, mean),
+// load_ms (the level loading: its scene built from the level file and its people placed),
+// first_picture_ms (drawing the first frame after that as the game's window does: every picture
+// in view rasterised at once, side by side, then the frame drawn),
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
@@ -54,6 +57,7 @@
 #include "platform/GameWindow.h"
 #include "platform/Input.h"
 #include "player/RayTest.h"
+#include "render/FirstPicture.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/AutoplayBot.h"
@@ -156,7 +160,7 @@ void BM_RenderFrame(benchmark::State& state) {
 
   const int timedFrames = TimedFrames();
   const bool profile = std::getenv("CG_DRAW") != nullptr;
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, drawCpu, presentCpu, presentWall;
   double drawn = 0.0;
   double load = 0.0;
   double firstPicture = 0.0;
@@ -188,6 +192,7 @@ void BM_RenderFrame(benchmark::State& state) {
     render.SetStageDrawing(false);
     rt->Step(kFrame);
     const auto loaded = std::chrono::steady_clock::now();
+    (void)PrepareFirstPicture(*rt, render);  // as the game's window makes its first picture
     render.Draw();
     device.Present();
     render.SetStageDrawing(true);
@@ -204,13 +209,17 @@ void BM_RenderFrame(benchmark::State& state) {
     device.ResetStats();
     wall.clear();
     cpu.clear();
+    drawCpu.clear();
+    presentCpu.clear();
+    presentWall.clear();
     std::size_t drawnTotal = 0;
     const char* tracePath = std::getenv("RENDER_TRACE");
     std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
     if (trace != nullptr) {
       std::fprintf(trace,
                    "frame,wall_ms,cpu_ms,drawn,n_copy,mpx_copy,n_blend,mpx_blend,n_scaled,"
-                   "mpx_scaled,n_turned,mpx_turned,n_fill,mpx_fill,n_geometry,targets\n");
+                   "mpx_scaled,n_turned,mpx_turned,n_fill,mpx_fill,n_geometry,targets,draw_cpu_ms,"
+                   "present_cpu_ms,uploads\n");
     }
     SdlRenderDevice::DrawStats before = device.Stats();
     for (int i = 0; i < timedFrames; ++i) {
@@ -220,10 +229,16 @@ void BM_RenderFrame(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       if (profile) CALLGRIND_START_INSTRUMENTATION;
       render.Draw();
+      const double cpuDrawn = ThreadCpuSeconds();
+      const auto drawnAt = std::chrono::steady_clock::now();
       device.Present();
       if (profile) CALLGRIND_STOP_INSTRUMENTATION;
       const auto end = std::chrono::steady_clock::now();
-      cpu.push_back(ThreadCpuSeconds() - cpuStart);
+      const double cpuEnd = ThreadCpuSeconds();
+      cpu.push_back(cpuEnd - cpuStart);
+      drawCpu.push_back(cpuDrawn - cpuStart);
+      presentCpu.push_back(cpuEnd - cpuDrawn);
+      presentWall.push_back(std::chrono::duration<double>(end - drawnAt).count());
       wall.push_back(std::chrono::duration<double>(end - start).count());
       drawnTotal += render.LastDrawCount();
       if (trace != nullptr) {
@@ -237,7 +252,8 @@ void BM_RenderFrame(benchmark::State& state) {
             std::fprintf(trace, ",%.4f", (now.pixels[k] - before.pixels[k]) / 1e6);
           }
         }
-        std::fprintf(trace, ",%lld\n", now.targetSwitches - before.targetSwitches);
+        std::fprintf(trace, ",%lld,%.3f,%.3f,%lld\n", now.targetSwitches - before.targetSwitches,
+                     drawCpu.back() * 1e3, presentCpu.back() * 1e3, now.uploads - before.uploads);
         before = now;
       }
     }
@@ -259,6 +275,14 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["p95_ms"] = Percentile(wall, 0.95) * 1e3;
   state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50) * 1e3;
   state.counters["cpu_p95_ms"] = Percentile(cpu, 0.95) * 1e3;
+  // The two parts of a frame on this thread: drawing (our code, SDL queueing the draws, and the
+  // driver's work for what SDL sends before the end: target switches, uploads) and presenting
+  // (SDL sending the rest of the frame to the driver, the driver's vertex work and the swap).
+  state.counters["cpu_draw_p50_ms"] = Percentile(drawCpu, 0.50) * 1e3;
+  state.counters["cpu_draw_p95_ms"] = Percentile(drawCpu, 0.95) * 1e3;
+  state.counters["cpu_present_p50_ms"] = Percentile(presentCpu, 0.50) * 1e3;
+  state.counters["cpu_present_p95_ms"] = Percentile(presentCpu, 0.95) * 1e3;
+  state.counters["present_p50_ms"] = Percentile(presentWall, 0.50) * 1e3;
   state.counters["drawn"] = drawn;
   state.counters["load_ms"] = load * 1e3;
   state.counters["first_picture_ms"] = firstPicture * 1e3;
@@ -277,6 +301,9 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["n_mixed"] = static_cast<double>(stats.mixed) / timedFrames;
   state.counters["batches"] = static_cast<double>(stats.batches) / timedFrames;
   state.counters["targets"] = static_cast<double>(stats.targetSwitches) / timedFrames;
+  state.counters["n_culled"] = static_cast<double>(stats.culled) / timedFrames;
+  state.counters["uploads"] = static_cast<double>(stats.uploads) / timedFrames;
+  state.counters["mpx_upload"] = stats.uploadPixels / timedFrames / 1e6;
   state.counters["rss_mb"] = StatusMegabytes("VmRSS");
   state.counters["peak_mb"] = StatusMegabytes("VmHWM");
   made.window.reset();

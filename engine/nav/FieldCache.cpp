@@ -4,7 +4,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <string>
 
+#include "core/Log.h"
 #include "nav/WalkableArea.h"
 
 FieldCache::FieldCache(const WalkableArea& area, int maxIdleFields, bool useWorker)
@@ -52,22 +54,37 @@ int FieldCache::Acquire(Vec2 goal) {
   s.lastUsed = step_;
   if (created) {
     s.building = true;
-    s.dueStep = step_ + 2;
     pending_.push_back(slot);
-    if (useWorker_) {
-      StartWorker();
-      {
-        std::lock_guard lock(mutex_);
-        queue_.push_back({slot, goal});
-      }
-      workAvailable_.notify_one();
-    } else {
-      std::lock_guard lock(mutex_);
-      finished_[slot] = std::make_unique<NavigationField>(NavigationField::Build(area_, goal));
-    }
+    Submit(slot, goal);
     EvictIdleBeyondLimit();
   }
   return slot;
+}
+
+void FieldCache::Submit(int slot, Vec2 goal) {
+  slots_[static_cast<std::size_t>(slot)].dueStep = step_ + 2;
+  if (useWorker_) {
+    StartWorker();
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back({slot, goal});
+    }
+    workAvailable_.notify_one();
+  } else {
+    Result field = BuildOrNothing(goal);
+    std::lock_guard lock(mutex_);
+    finished_[slot] = std::move(field);
+  }
+}
+
+FieldCache::Result FieldCache::BuildOrNothing(Vec2 goal) const {
+  // A failure is left for BeginStep to deal with on the caller's thread: thrown on the worker it
+  // would end the process, and thrown from Acquire it would leave a slot nobody ever fills.
+  try {
+    return std::make_unique<NavigationField>(NavigationField::Build(area_, goal));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 void FieldCache::Release(int slot) {
@@ -150,10 +167,20 @@ void FieldCache::BeginStep() {
   std::size_t kept = 0;
   for (const int slot : pending_) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
-    if (s.dueStep <= step_) {
-      s.ready = WaitForResult(slot);
+    if (s.dueStep > step_) {
+      pending_[kept++] = slot;
+    } else if (Result field = WaitForResult(slot)) {
+      s.ready = std::move(field);
       s.building = false;
+      s.failed = false;
     } else {
+      // Its walkers keep waiting, as for a field being built, while it is built again.
+      if (!s.failed) {
+        Log::Error("walking: the field to (" + std::to_string(s.goal.x) + ", " +
+                   std::to_string(s.goal.y) + ") could not be built; trying again");
+      }
+      s.failed = true;
+      Submit(slot, s.goal);
       pending_[kept++] = slot;
     }
   }
@@ -161,7 +188,7 @@ void FieldCache::BeginStep() {
   EvictIdleBeyondLimit();
 }
 
-std::unique_ptr<NavigationField> FieldCache::WaitForResult(int slot) {
+FieldCache::Result FieldCache::WaitForResult(int slot) {
   std::unique_lock lock(mutex_);
   workDone_.wait(lock, [&] { return finished_.count(slot) != 0; });
   auto node = finished_.extract(slot);
@@ -218,7 +245,7 @@ void FieldCache::WorkerLoop() {
       job = queue_.front();
       queue_.pop_front();
     }
-    auto field = std::make_unique<NavigationField>(NavigationField::Build(area_, job.goal));
+    Result field = BuildOrNothing(job.goal);
     {
       std::lock_guard lock(mutex_);
       finished_[job.slot] = std::move(field);

@@ -22,7 +22,9 @@ class WalkableArea;
 // becomes usable does not depend on how fast the worker is: a field asked for between crowd
 // steps s and s + 1 is handed out from step s + 2 on (one whole frame later), and that step waits
 // for the worker if it is not done yet (on a slow device, a few milliseconds once). Without a
-// worker the field is built at once and still handed out at step s + 2.
+// worker the field is built at once and still handed out at step s + 2. A build that fails
+// (memory runs out) is started again and handed out two steps after it succeeds; its walkers
+// wait meanwhile as for any field being built.
 class FieldCache {
  public:
   FieldCache(const WalkableArea& area, int maxIdleFields, bool useWorker);
@@ -63,18 +65,24 @@ class FieldCache {
     std::uint64_t lastUsed = 0;
     std::uint64_t dueStep = 0;
     bool building = false;
+    bool failed = false;  // its last build failed: it is being built again
     std::unique_ptr<NavigationField> ready;
   };
   struct Job {
     int slot;
     Vec2 goal;
   };
+  // What a build left: the field, or nullptr when it failed (memory ran out).
+  using Result = std::unique_ptr<NavigationField>;
 
   int FindOrCreate(Vec2 goal, bool& created);
   void EvictIdleBeyondLimit();
+  // Starts building the field of `slot` (on the worker, or at once without one).
+  void Submit(int slot, Vec2 goal);
+  Result BuildOrNothing(Vec2 goal) const;
   void StartWorker();
   void WorkerLoop();
-  std::unique_ptr<NavigationField> WaitForResult(int slot);
+  Result WaitForResult(int slot);
 
   const WalkableArea& area_;
   int maxIdleFields_;
@@ -90,7 +98,7 @@ class FieldCache {
   std::condition_variable workAvailable_;
   std::condition_variable workDone_;
   std::deque<Job> queue_;
-  std::unordered_map<int, std::unique_ptr<NavigationField>> finished_;
+  std::unordered_map<int, Result> finished_;
   bool stopping_ = false;
   std::thread worker_;
 };

@@ -56,6 +56,7 @@ std::weak_ptr<void> RenderSystem::AddRenderer(Renderer& renderer) {
   if (renderer.slot_ < renderers_.size() && renderers_[renderer.slot_] == &renderer) return token_;
   renderer.slot_ = renderers_.size();
   renderers_.push_back(&renderer);
+  candidatesKept_ = false;
   return token_;
 }
 
@@ -65,6 +66,7 @@ void RenderSystem::RemoveRenderer(Renderer& renderer) {
   renderers_[slot] = renderers_.back();
   renderers_[slot]->slot_ = slot;
   renderers_.pop_back();
+  candidatesKept_ = false;
 }
 
 std::weak_ptr<void> RenderSystem::AddCamera(Camera& camera) {
@@ -85,6 +87,8 @@ void RenderSystem::Render() {
 void RenderSystem::Draw() {
   lastDrawCount_ = 0;
   if (device_ == nullptr) return;
+  drawing_ = true;
+  candidatesKept_ = false;
   device_->SetTarget(nullptr);
   const Vec2 size = device_->OutputSize();
   Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -128,6 +132,8 @@ void RenderSystem::Draw() {
   device_->SetClip(std::nullopt);
   device_->EndFrame();
   Assets::Get().EndFrame();
+  drawing_ = false;
+  candidatesKept_ = false;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -151,11 +157,21 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
 
   const Rect seen = view.WorldBounds();
+  if (!candidatesKept_) {
+    candidates_.clear();
+    candidates_.reserve(renderers_.size());
+    for (Renderer* r : renderers_) candidates_.push_back({r, r->Object().Layer(), false, {}});
+    candidatesKept_ = drawing_;
+  }
   drawList_.clear();
-  for (Renderer* r : renderers_) {
-    if (!camera.SeesLayer(r->Object().Layer())) continue;
-    if (!Overlaps(seen, r->WorldBounds())) continue;
-    drawList_.push_back(r);
+  for (Candidate& c : candidates_) {
+    if (!camera.SeesLayer(c.layer)) continue;
+    if (!c.measured) {
+      c.bounds = c.renderer->WorldBounds();
+      c.measured = true;
+    }
+    if (!Overlaps(seen, c.bounds)) continue;
+    drawList_.push_back(c.renderer);
   }
   std::sort(drawList_.begin(), drawList_.end(), [](const Renderer* a, const Renderer* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -85,5 +85,17 @@ class RenderSystem final : public EngineSystem {
   ScreenCover screenCover_;
   OverlayId nextOverlay_ = 1;
   std::vector<Renderer*> drawList_;
+  // Each renderer's layer and (once a camera has asked) world bounds, kept while one Draw() runs:
+  // the level's cameras (the view, the minimap, the target's photo) look at the same renderers,
+  // which do not move while the frame is drawn.
+  struct Candidate {
+    Renderer* renderer;
+    int layer;
+    bool measured;
+    Rect bounds;
+  };
+  std::vector<Candidate> candidates_;
+  bool candidatesKept_ = false;  // candidates_ holds this Draw()'s renderers
+  bool drawing_ = false;         // inside Draw()
   std::size_t lastDrawCount_ = 0;
 };

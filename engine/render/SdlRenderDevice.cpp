@@ -530,21 +530,41 @@ void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, con
                             SDL_Color tint) {
   const auto& texture = static_cast<const SdlTexture&>(picture);
   Handle& h = *handle_;
+  // The corners turned clockwise on screen about the pivot, as SDL turns a copied rectangle.
+  const Rect& d = quad.destination;
+  const Vec2 pivot{d.x + quad.pivot.x * d.width, d.y + quad.pivot.y * d.height};
+  const bool turned = Turned(quad.angleDegrees);
+  const float radians = turned ? quad.angleDegrees * (3.14159265358979f / 180.f) : 0.f;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const auto corner = [&](float x, float y) {
+    const float dx = x - pivot.x, dy = y - pivot.y;
+    return SDL_FPoint{pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
+  };
+  const SDL_FPoint corners[4] = {corner(d.x, d.y), corner(d.x + d.width, d.y),
+                                 corner(d.x + d.width, d.y + d.height),
+                                 corner(d.x, d.y + d.height)};
+  // A picture wholly outside the target or the clip covers no pixel centre: it costs the driver
+  // its vertices and setup all the same, so it is not sent (the interface's scrolled-away and
+  // clipped elements, pictures reaching just past a camera's view).
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const SDL_FPoint& p : corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  const Rect visible = VisibleArea();
+  if (x1 <= visible.x || y1 <= visible.y || x0 >= visible.x + visible.width ||
+      y0 >= visible.y + visible.height) {
+    ++stats_.culled;
+    return;
+  }
   const SDL_BlendMode blend = ToSdl(quad.blend);
   if (h.batch.texture != texture.Get() || h.batch.blend != blend) {
     h.Flush();
     h.batch.texture = texture.Get();
     h.batch.blend = blend;
   }
-  // The corners turned clockwise on screen about the pivot, as SDL turns a copied rectangle.
-  const Rect& d = quad.destination;
-  const Vec2 pivot{d.x + quad.pivot.x * d.width, d.y + quad.pivot.y * d.height};
-  const float radians = quad.angleDegrees * (3.14159265358979f / 180.f);
-  const float c = std::cos(radians), s = std::sin(radians);
-  const auto corner = [&](float x, float y) {
-    const float dx = x - pivot.x, dy = y - pivot.y;
-    return SDL_FPoint{pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
-  };
   const SDL_Point at = texture.At();
   const SDL_Point size = texture.TextureSize();
   float u0 = (static_cast<float>(at.x) + source.x) / static_cast<float>(size.x);
@@ -555,10 +575,10 @@ void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, con
   if (quad.flipY) std::swap(v0, v1);
   ++stats_.count[DrawStats::kGeometry];
   const int first = static_cast<int>(h.batch.vertices.size());
-  h.batch.vertices.push_back({corner(d.x, d.y), tint, {u0, v0}});
-  h.batch.vertices.push_back({corner(d.x + d.width, d.y), tint, {u1, v0}});
-  h.batch.vertices.push_back({corner(d.x + d.width, d.y + d.height), tint, {u1, v1}});
-  h.batch.vertices.push_back({corner(d.x, d.y + d.height), tint, {u0, v1}});
+  h.batch.vertices.push_back({corners[0], tint, {u0, v0}});
+  h.batch.vertices.push_back({corners[1], tint, {u1, v0}});
+  h.batch.vertices.push_back({corners[2], tint, {u1, v1}});
+  h.batch.vertices.push_back({corners[3], tint, {u0, v1}});
   for (int i : {0, 1, 2, 0, 2, 3}) h.batch.indices.push_back(first + i);
 }
 
@@ -731,6 +751,7 @@ std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
     return nullptr;
   }
   SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
+  CountUpload(width, height);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return std::make_unique<SdlTexture>(handle_, t, width, height, opaque, false, lend);
 }
@@ -746,19 +767,31 @@ std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,
         SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                           AtlasPage::kSize, AtlasPage::kSize);
     if (t == nullptr) return nullptr;
-    // Transparent to begin with: the gutters between pictures stay so.
-    const std::vector<std::uint8_t> clear(
-        static_cast<std::size_t>(AtlasPage::kSize) * AtlasPage::kSize * 4u, 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), AtlasPage::kSize * 4);
+    // Not cleared: each picture is sent with its gutter, and nothing else of the page is ever
+    // sampled. A driver that keeps textures in memory of its own (Mesa's CPU rasteriser) then
+    // holds only the part of a page in use, and no page-sized buffer of zeros is made.
     page = std::make_shared<AtlasPage>();
     page->owner = handle_;
     page->texture = t;
     h.pages.push_back(page);
     if (!page->Place(width, height, at)) return nullptr;
   }
-  // A page the waiting batch draws from gets new pixels only where nothing was drawn yet.
-  const SDL_Rect where{at.x, at.y, width, height};
-  SDL_UpdateTexture(page->texture, &where, argb, width * 4);
+  // The picture inside its transparent gutter. A page the waiting batch draws from gets new
+  // pixels only where nothing was drawn yet.
+  constexpr int g = AtlasPage::kGutter;
+  const int paddedW = width + 2 * g, paddedH = height + 2 * g;
+  std::vector<std::uint8_t> padded(
+      static_cast<std::size_t>(paddedW) * static_cast<std::size_t>(paddedH) * 4u, 0);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&padded[(static_cast<std::size_t>(y + g) * static_cast<std::size_t>(paddedW) +
+                         static_cast<std::size_t>(g)) *
+                        4u],
+                argb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4u,
+                static_cast<std::size_t>(width) * 4u);
+  }
+  const SDL_Rect where{at.x - g, at.y - g, paddedW, paddedH};
+  SDL_UpdateTexture(page->texture, &where, padded.data(), paddedW * 4);
+  CountUpload(paddedW, paddedH);
   return std::make_unique<SdlTexture>(std::move(page), at, width, height, opaque);
 }
 

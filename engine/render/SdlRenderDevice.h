@@ -96,6 +96,12 @@ class SdlRenderDevice final : public RenderDevice {
     long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
     long long targetSwitches = 0;
     long long batches = 0;  // geometry calls made of batched texture draws (GPU renderers)
+    // Pixels sent to textures (SDL_UpdateTexture: a new picture, its place on an atlas page, a
+    // new page cleared) and the megapixels sent. On a GPU renderer an upload into a texture the
+    // frame already draws from makes the driver finish what it has queued first.
+    long long uploads = 0;
+    double uploadPixels = 0.0;
+    long long culled = 0;  // batched texture draws wholly outside the target or clip, not sent
   };
   [[nodiscard]] const DrawStats& Stats();
   void ResetStats();
@@ -131,6 +137,10 @@ class SdlRenderDevice final : public RenderDevice {
   void Batch(const Texture& texture, const TextureQuad& quad, const Rect& source, SDL_Color tint);
   std::unique_ptr<Texture> PlaceOnAtlas(int width, int height, const std::uint8_t* argb,
                                         bool opaque);
+  void CountUpload(int width, int height) {
+    ++stats_.uploads;
+    stats_.uploadPixels += static_cast<double>(width) * height;
+  }
 
   std::shared_ptr<Handle> handle_;
   RenderTarget* target_ = nullptr;

@@ -39,8 +39,12 @@ TimedSequence InGameUIManager::BombsChoosingAnimation() {
   if (isBombChoosingPanelOpened) {
     isBombChoosingPanelOpened = false;
     if (panel != nullptr) {
-      // Out towards minus the screen's width in pixels: past the canvas's edge on any screen.
-      Tweens::LocalMoveX(panel->GetTransform(), -UISystem::ScreenSize().x, 0.3f);
+      // Out towards minus the screen's width in pixels, or further where that would leave the
+      // panel in view (a screen with fewer pixels than the canvas has units).
+      const UIRect* rect = panel->Get<UIRect>();
+      const float width = rect != nullptr ? rect->Width() : 0.f;
+      const float out = std::max(UISystem::ScreenSize().x, (CanvasSize().x + width) * 0.5f);
+      Tweens::LocalMoveX(panel->GetTransform(), -out, 0.3f);
     }
     co_await Wait(0.3f);
     if (SceneObject* mask = bombsChoosingPanelMask.Get()) mask->SetActive(false);

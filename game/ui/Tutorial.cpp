@@ -86,4 +86,7 @@ void Tutorial::LateUpdate() {
   const SceneObject* point = step.arrowPoint.Get();
   if (!step.allowArrow || arrow == nullptr || point == nullptr || !arrow->ActiveSelf()) return;
   arrow->GetTransform().SetPosition(point->GetTransform().Position());
+  // A point waiting on the way to a place off the screen turns the arrow towards it.
+  arrow->GetTransform().SetLocalRotation(step.arrowRotation +
+                                         point->GetTransform().LocalRotation());
 }

@@ -15,7 +15,8 @@ struct TutoObject {
   bool allowArrow = false;
   bool allowTutoMask = false;
   bool allowNextButton = false;
-  Ref<SceneObject> arrowPoint;  // the arrow's tip is put at its world position
+  Ref<SceneObject>
+      arrowPoint;  // the arrow's tip is put at its world position, turned by its rotation
   bool allowCloseButton = false;
   float arrowRotation = 0.f;  // degrees about z
 };

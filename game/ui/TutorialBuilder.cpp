@@ -62,13 +62,22 @@ class TutoArrowPoint : public Component {
     }
     if (world) {
       if (const Camera* camera = Camera::Main()) {
-        Vec2 at = UISystem::WorldToUI(*camera, *world) - dir * (kGap * 2.f * scale);
-        // A place off the screen: the arrow waits at the screen's edge on the way to it.
+        const Vec2 onScreen = UISystem::WorldToUI(*camera, *world);
+        const Vec2 tip = onScreen - dir * (kGap * 2.f * scale);
+        // A place off the screen: the arrow waits at the screen's edge on the way to it, turned
+        // towards it.
         const Vec2 screen = UISystem::ScreenSize();
         const float margin = kEdgeMargin * scale;
-        at.x = std::clamp(at.x, margin, std::max(margin, screen.x - margin));
-        at.y = std::clamp(at.y, margin, std::max(margin, screen.y - margin));
+        const Vec2 at{std::clamp(tip.x, margin, std::max(margin, screen.x - margin)),
+                      std::clamp(tip.y, margin, std::max(margin, screen.y - margin))};
+        float turned = rotation;
+        const Vec2 towards = onScreen - at;
+        if ((at.x != tip.x || at.y != tip.y) && towards.Length() > 1.f) {
+          turned = std::atan2(towards.x, -towards.y) * 180.f / math::kPi;
+        }
         GetTransform().SetPosition(at);
+        // The point's own rotation is the turn beyond the step's (the tutorial adds the two).
+        GetTransform().SetLocalRotation(turned - rotation);
       }
       return;
     }

@@ -92,4 +92,33 @@ TEST(FieldBuildFailure, PreparingReportsTheFailureAndLeavesTheCacheUsable) {
   EXPECT_EQ(again.FieldCount(), static_cast<int>(goals.size()));
 }
 
+// A field asked for in play whose build fails, on the worker or without one: the walkers wait
+// as for a field being built, nothing ends the process, and the field comes two steps after
+// memory is there again.
+TEST(FieldBuildFailure, AFieldAskedForInPlayIsBuiltAgainOnceMemoryIsBack) {
+  const WalkableArea town = LargeTown();
+  const Vec2 goal = town.NearestWalkable(town.Obstacles()[4].rect.Center());
+  for (const bool useWorker : {true, false}) {
+    SCOPED_TRACE(useWorker ? "worker" : "no worker");
+    FieldCache cache(town, 32, useWorker);
+    failFrom = 128u << 10;
+    const int slot = cache.Acquire(goal);
+    for (int step = 0; step < 6; ++step) {
+      cache.BeginStep();
+      EXPECT_EQ(cache.Ready(slot), nullptr) << step;
+    }
+    failFrom = 0;
+    // The build started by the last failed step may have failed too: at most two more rounds.
+    int waited = 0;
+    while (cache.Ready(slot) == nullptr && waited < 4) {
+      cache.BeginStep();
+      ++waited;
+    }
+    ASSERT_NE(cache.Ready(slot), nullptr);
+    EXPECT_NEAR(cache.Ready(slot)->Goal().x, goal.x, 0.5f);
+    EXPECT_NEAR(cache.Ready(slot)->Goal().y, goal.y, 0.5f);
+    cache.Release(slot);
+  }
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <optional>
+#include <vector>
+
 #include "HeadlessRenderFixture.h"
 #include "render/SpriteRenderer.h"
 
@@ -66,5 +69,83 @@ TEST_F(SpriteBatchTest, BatchedSpritesLookAsDrawnOneByOne) {
   EXPECT_TRUE(Near(again.At(160 - 108, 90 - 36), kRed));
   EXPECT_TRUE(Near(again.At(160 + 54 - 18, 90 - 36), kBlue));
 }
+
+// A batched picture wholly outside the target or the clip is not sent (it would cost the driver
+// its vertices for no pixel); one reaching in by any part, turned or not, is drawn.
+struct OutsideCase {
+  const char* name;
+  Rect destination;
+  float angle;
+  Vec2 pivot;
+  std::optional<Rect> clip;
+  bool sent;
+  struct {
+    int x, y;
+  } redPixel;  // inside the target, red when sent
+};
+
+class BatchedOutsideTarget : public HeadlessRenderTest,
+                             public testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(BatchedOutsideTarget, IsSentOnlyWhenItReachesIn) {
+  const OutsideCase& c = GetParam();
+  device_->SetBatching(true);
+  std::vector<std::uint8_t> red(20u * 20u * 4u);
+  for (std::size_t i = 0; i < red.size(); i += 4) {
+    red[i] = 255;
+    red[i + 3] = 255;
+  }
+  const std::unique_ptr<Texture> texture = device_->CreateTexture(20, 20, red.data());
+  ASSERT_NE(texture, nullptr);
+  device_->SetTarget(nullptr);
+  device_->Clear(Color::Black());
+  device_->SetClip(c.clip);
+  device_->ResetStats();
+  TextureQuad quad;
+  quad.texture = texture.get();
+  quad.destination = c.destination;
+  quad.angleDegrees = c.angle;
+  quad.pivot = c.pivot;
+  device_->DrawTexture(quad);
+  const SdlRenderDevice::DrawStats stats = device_->Stats();
+  EXPECT_EQ(stats.count[SdlRenderDevice::DrawStats::kGeometry], c.sent ? 1 : 0);
+  EXPECT_EQ(stats.culled, c.sent ? 0 : 1);
+  device_->SetClip(std::nullopt);
+  const PixelImage image = device_->Capture();
+  EXPECT_TRUE(Near(image.At(c.redPixel.x, c.redPixel.y), c.sent ? kRed : Color::Black()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchedOutsideTarget,
+    testing::Values(
+        OutsideCase{"inside", {10, 10, 20, 20}, 0.f, {0.5f, 0.5f}, std::nullopt, true, {20, 20}},
+        OutsideCase{
+            "reachingIn", {-10, 10, 20, 20}, 0.f, {0.5f, 0.5f}, std::nullopt, true, {5, 20}},
+        OutsideCase{"left", {-30, 10, 20, 20}, 0.f, {0.5f, 0.5f}, std::nullopt, false, {0, 20}},
+        // ending on the target's edge covers no pixel's centre
+        OutsideCase{
+            "onRightEdge", {320, 10, 20, 20}, 0.f, {0.5f, 0.5f}, std::nullopt, false, {319, 20}},
+        OutsideCase{"below", {10, 180, 20, 20}, 0.f, {0.5f, 0.5f}, std::nullopt, false, {20, 179}},
+        OutsideCase{"outsideClip",
+                    {100, 100, 20, 20},
+                    0.f,
+                    {0.5f, 0.5f},
+                    Rect{0, 0, 50, 50},
+                    false,
+                    {110, 110}},
+        OutsideCase{
+            "insideClip", {40, 40, 20, 20}, 0.f, {0.5f, 0.5f}, Rect{0, 0, 50, 50}, true, {45, 45}},
+        // left of the target as laid out, turned half a turn about its right end into view
+        OutsideCase{
+            "turnedIntoView", {-50, 80, 40, 20}, 180.f, {1.f, 0.5f}, std::nullopt, true, {20, 90}},
+        // in view as laid out, turned a half turn about its left end (left of the target) out of it
+        OutsideCase{"turnedOutOfView",
+                    {-1, 80, 40, 20},
+                    180.f,
+                    {0.f, 0.5f},
+                    std::nullopt,
+                    false,
+                    {20, 90}}),
+    [](const testing::TestParamInfo<OutsideCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -239,4 +239,45 @@ TEST_F(SpriteRendererTest, ASpriteSeenByTwoCamerasIsSteadyInEach) {
   EXPECT_TRUE(Near(device_->Capture(*camera.targetTexture->Texture()).At(32, 32), kRed));
 }
 
+// The cameras of one frame share what they learn of each renderer (its layer, its bounds), and
+// each frame learns it anew: renderers moved, put on another layer or switched off since the
+// last frame are culled by what they are now, in every camera.
+TEST_F(SpriteRendererTest, EveryCameraCullsByWhereRenderersAreThisFrame) {
+  Camera& screen = AddCamera();
+  screen.cullingMask = ~(1u << 5);  // the screen never shows layer 5
+  SceneObject& photoObject = runtime_.CreateObject("Photo");
+  photoObject.GetTransform().SetPosition({40.f, 0.f});
+  Camera& photo = photoObject.Add<Camera>();
+  photo.orthographicSize = 2.f;
+  photo.backgroundColor = kBlack;
+  photo.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  SpriteRenderer& red = AddSprite("test/red", {0.f, 0.f});
+  SpriteRenderer& blue = AddSprite("test/blue", {40.f, 0.f});
+  blue.Object().SetLayer(5);
+  const auto photoCentre = [&] {
+    return device_->Capture(*photo.targetTexture->Texture()).At(32, 32);
+  };
+
+  PixelImage image = Frame();
+  EXPECT_TRUE(Near(image.At(160, 90), kRed));
+  EXPECT_TRUE(Near(photoCentre(), kBlue));
+  EXPECT_EQ(render_->LastDrawCount(), 2u);
+
+  // Swapped places and layers: the photo (drawn first) now sees red, the screen blue.
+  red.GetTransform().SetPosition({40.f, 0.f});
+  red.Object().SetLayer(5);
+  blue.GetTransform().SetPosition({0.f, 0.f});
+  blue.Object().SetLayer(0);
+  image = Frame();
+  EXPECT_TRUE(Near(image.At(160, 90), kBlue));
+  EXPECT_TRUE(Near(photoCentre(), kRed));
+  EXPECT_EQ(render_->LastDrawCount(), 2u);
+
+  red.SetEnabled(false);
+  image = Frame();
+  EXPECT_TRUE(Near(image.At(160, 90), kBlue));
+  EXPECT_TRUE(Near(photoCentre(), kBlack));
+  EXPECT_EQ(render_->LastDrawCount(), 1u);
+}
+
 }  // namespace

@@ -196,6 +196,10 @@ TEST_F(InterfaceTest, BombPanelOpensAndClosesAndAPurchaseRefusedForMoneyFlashes)
   EXPECT_TRUE(mask.ActiveSelf()) << "hidden 0.3 s after closing starts";
   Rt().StepSeconds(0.15);
   EXPECT_FALSE(mask.ActiveSelf());
+  // Closed, it is off the screen, here a small one whose width in pixels is less than the
+  // canvas's in units.
+  EXPECT_LE(ui.bombsChoosingPanel.Get()->Get<UIRect>()->WorldCorners()[2].x, 0.f)
+      << "the closed panel still shows at the screen's left";
 
   // Next to the first building with too little money for bomb 3 ($500): refused, twice.
   InLevelController& c = Controller();

@@ -234,6 +234,25 @@ TEST_P(InterfacePicturesTest, TutorialStepsPointAtTheirWidgetAndPlace) {
     EXPECT_NEAR(squadTip.x, member.x, 2.f);
     EXPECT_LT(squadTip.y, member.y);
   }
+  // Off the screen to the lower left and to the right: the arrow waits at the edge, turned
+  // towards the member.
+  const Vec2 spy = Rt().Find("PlayerSpy")->GetTransform().Position();
+  for (const Vec2 away : {Vec2{-30.f, -20.f}, Vec2{40.f, 0.f}}) {
+    squad[0]->GetTransform().SetPosition(spy + away);
+    Rt().StepFrames(1);
+    const Vec2 far = UISystem::WorldToUI(*Camera::Main(), squad[0]->GetTransform().Position());
+    const Vec2 edge = arrow.GetTransform().Position();
+    EXPECT_GE(edge.x, margin - 1.f);
+    EXPECT_LE(edge.x, static_cast<float>(width_) - margin + 1.f);
+    EXPECT_GE(edge.y, margin - 1.f);
+    EXPECT_LE(edge.y, static_cast<float>(height_) - margin + 1.f);
+    const float r = arrow.GetTransform().LocalRotation() * math::kPi / 180.f;
+    const Vec2 pointing{std::sin(r), -std::cos(r)};
+    const Vec2 towards = far - edge;
+    EXPECT_GT((pointing.x * towards.x + pointing.y * towards.y) / towards.Length(), 0.99f)
+        << "the arrow at " << edge.x << "," << edge.y << " does not point at " << far.x << ","
+        << far.y;
+  }
 }
 
 TEST_P(InterfacePicturesTest, WantedPosterAliveAndDead) {
