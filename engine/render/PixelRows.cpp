@@ -135,17 +135,44 @@ void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch
     int x = 0;
 #if defined(__SSE2__)
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; x + 4 <= width; x += 4) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+    const auto group = [&](__m128i sv, int at) {
       const __m128i alpha = _mm_and_si128(sv, alphaBits);
       // Runs of clear texels (most of a person's picture) leave the picture as it is.
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
-      __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) return;
+      __m128i* to = reinterpret_cast<__m128i*>(d + at * 4);
       if (opaqueCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
-        _mm_storeu_si128(at, sv);  // the inside of a picture: most of what is not clear
+        _mm_storeu_si128(to, sv);  // the inside of a picture: most of what is not clear
+        return;
+      }
+      _mm_storeu_si128(to, four(sv, _mm_loadu_si128(to)));
+    };
+    // Sixteen texels looked at together first: most are all opaque or all clear.
+    for (; x + 16 <= width; x += 16) {
+      const auto* at = reinterpret_cast<const __m128i*>(s + x * 4);
+      const __m128i s0 = _mm_loadu_si128(at), s1 = _mm_loadu_si128(at + 1);
+      const __m128i s2 = _mm_loadu_si128(at + 2), s3 = _mm_loadu_si128(at + 3);
+      const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
+      const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphaBits), _mm_setzero_si128())) ==
+          0xffff) {
         continue;
       }
-      _mm_storeu_si128(at, four(sv, _mm_loadu_si128(at)));
+      if (opaqueCopies &&
+          _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaBits), alphaBits)) == 0xffff) {
+        auto* to = reinterpret_cast<__m128i*>(d + x * 4);
+        _mm_storeu_si128(to, s0);
+        _mm_storeu_si128(to + 1, s1);
+        _mm_storeu_si128(to + 2, s2);
+        _mm_storeu_si128(to + 3, s3);
+        continue;
+      }
+      group(s0, x);
+      group(s1, x + 4);
+      group(s2, x + 8);
+      group(s3, x + 12);
+    }
+    for (; x + 4 <= width; x += 4) {
+      group(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4)), x);
     }
 #else
     (void)four;
