@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/PausableClock.h"
 #include "platform/PhoneShape.h"
+#include "render/FirstPicture.h"
 #include "render/RenderSystem.h"
 #include "render/Screen.h"
 #include "render/SdlRenderDevice.h"
@@ -77,11 +78,27 @@ Vec2 WindowSize(const CommandLine& cl) {
   return {kWindowWidth, kWindowHeight};
 }
 
+// A scene's first frame ends its loading: the frame's updates run (a level's people are placed),
+// then every picture its view shows is rasterised at once, side by side, and the device makes what
+// it keeps of them (PrepareFirstPicture); only then is the frame drawn. The clock stands
+// still while the pictures are made, so the next frame's step is a frame's, not the rasterising.
+void DrawFirstFrameOfScene(Runtime& runtime, RenderSystem& render, PausableClock& clock) {
+  render.SetStageDrawing(false);
+  runtime.Frame();
+  render.SetStageDrawing(true);
+  const bool paused = clock.Paused();
+  clock.Pause();
+  (void)PrepareFirstPicture(runtime, render);
+  render.Draw();
+  if (!paused) clock.Resume();
+}
+
 // With --frames, the window's frame rate and the frames' own work (the game's frame and
 // presenting it, without the wait for the next one) are printed at the end, so a run says whether
 // the machine holds the target rate at this size and on this renderer. The rate is counted from
-// the end of the first frame, which loads the first scene: a load is not a frame the player waits
-// for at the frame rate (its own time is the load benchmark's).
+// the first scene's first picture on: the frame that loads the scene and the scene's first frame,
+// which rasterises what its view shows (DrawFirstFrameOfScene), are its loading, not frames the
+// player waits for at the frame rate (their own time is the load benchmark's).
 class FrameRateReport {
  public:
   explicit FrameRateReport(bool on) : on_(on) {}
@@ -95,8 +112,8 @@ class FrameRateReport {
     }
     work_.push_back(workSeconds);
     end_ = now;
-    // The steady rate leaves out the first second as well, where every picture in view is
-    // rasterised the first time it is drawn.
+    // The steady rate leaves out the first second as well, where pictures coming into view or
+    // drawn at a new size are rasterised the first time they are drawn.
     if (now - start_ >= std::chrono::seconds(1)) {
       if (steadyFrames_ == 0) steadyStart_ = now;
       ++steadyFrames_;
@@ -190,6 +207,8 @@ int RunWindowed(const CommandLine& cl) {
     RenderSystem& render = runtime.GetOrAddSystem<RenderSystem>();
     render.SetDevice(&window->Device());
     StartGame(runtime, cl);
+    // The scene whose first frame was drawn last (none yet).
+    int shownScene = -1;
 
     Input& input = Input::Get();
     long frame = 0;
@@ -210,7 +229,13 @@ int RunWindowed(const CommandLine& cl) {
 
       // 2. One frame of the game, drawn by the render stage.
       const Uint64 work = SDL_GetPerformanceCounter();
-      runtime.Frame();
+      const bool firstOfScene = runtime.ActiveSceneIndex() != shownScene;
+      if (firstOfScene) {
+        shownScene = runtime.ActiveSceneIndex();
+        DrawFirstFrameOfScene(runtime, render, *clock);
+      } else {
+        runtime.Frame();
+      }
       MaskPhoneShape(cl, window->Device());
       ++frame;
       if (cl.screenshot && frame == static_cast<long>(std::max(0, cl.frames)) + 1) {
@@ -219,7 +244,11 @@ int RunWindowed(const CommandLine& cl) {
       }
       // 3. Show it, forget this frame's presses.
       window->Device().Present();
-      rate.Frame(static_cast<double>(SDL_GetPerformanceCounter() - work) / ticksPerSecond);
+      // The first frame loads the first scene, the second is that scene's first (see
+      // FrameRateReport).
+      if (frame >= 2) {
+        rate.Frame(static_cast<double>(SDL_GetPerformanceCounter() - work) / ticksPerSecond);
+      }
       input.EndFrame();
       if (runtime.QuitRequested()) break;
       if (!cl.screenshot && cl.frames >= 0 && frame >= cl.frames) break;

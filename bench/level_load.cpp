@@ -17,7 +17,9 @@
 // the benchmark (the memory it fills is new to the process only in the first benchmark run: run
 // one benchmark alone to see a player's first load); build_ms (the first frame, the scene built)
 // and place_ms (the second frame, the people placed), both medians; picture_ms, the median of
-// the first picture drawn after each load (everything in view rasterised at its size).
+// the first picture drawn after each load as the game's window draws it (everything in view
+// rasterised at its size, side by side: PrepareFirstPicture); ready_ms, the median of the two
+// together (from asking for the level to its first picture).
 //
 // Instructions of the loading alone: CG_LOAD=1 valgrind --tool=callgrind --instr-atstart=no
 // bench/level_load --benchmark_filter=people:5000 (only the timed loads are recorded); of the
@@ -39,6 +41,7 @@
 #include "core/Runtime.h"
 #include "level/InLevelController.h"
 #include "player/RayTest.h"
+#include "render/FirstPicture.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/LevelFile.h"
@@ -66,7 +69,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Timings {
-  std::vector<double> total, build, place, picture;
+  std::vector<double> total, build, place, picture, ready;
 };
 
 enum class Profile { None, Load, Picture };
@@ -98,12 +101,15 @@ void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out,
   rt->Step(kFrame);
   const double total = Since(start);
   if (profile == Profile::Load) CALLGRIND_STOP_INSTRUMENTATION;
-  // The first picture: drawn as render_frame draws it.
+  // The first picture, as the game's window makes it: what it shows rasterised at once
+  // (PrepareFirstPicture), then drawn.
   if (profile == Profile::Picture) CALLGRIND_START_INSTRUMENTATION;
   const auto drawStart = std::chrono::steady_clock::now();
+  (void)PrepareFirstPicture(*rt, render);
   render.Draw();
   device.Present();
   out.picture.push_back(Since(drawStart));
+  out.ready.push_back(Since(start));
   if (profile == Profile::Picture) CALLGRIND_STOP_INSTRUMENTATION;
   out.total.push_back(total);
   out.build.push_back(built);
@@ -134,6 +140,7 @@ void Run(benchmark::State& state, const MakeLevel& makeLevel) {
   state.counters["build_ms"] = Percentile(t.build, 0.5) * 1e3;
   state.counters["place_ms"] = Percentile(t.place, 0.5) * 1e3;
   state.counters["picture_ms"] = Percentile(t.picture, 0.5) * 1e3;
+  state.counters["ready_ms"] = Percentile(t.ready, 0.5) * 1e3;
   Assets::Get().Clear();
 }
 

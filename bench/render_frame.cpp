@@ -24,7 +24,8 @@
 // (texture uploads per frame and their megapixels), n_culled (batched pictures wholly outside
 // the target, not sent), atlas_pages (held at the end), drawn (renderers drawn per frame, mean),
 // load_ms (the level loading: its scene built from the level file and its people placed),
-// first_picture_ms (drawing the first frame after that, which rasterises every picture in view),
+// first_picture_ms (drawing the first frame after that as the game's window does: every picture
+// in view rasterised at once, side by side, then the frame drawn),
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
@@ -57,6 +58,7 @@
 #include "platform/GameWindow.h"
 #include "platform/Input.h"
 #include "player/RayTest.h"
+#include "render/FirstPicture.h"
 #include "render/RenderSystem.h"
 #include "render/SdlRenderDevice.h"
 #include "scenes/AutoplayBot.h"
@@ -191,6 +193,7 @@ void BM_RenderFrame(benchmark::State& state) {
     render.SetStageDrawing(false);
     rt->Step(kFrame);
     const auto loaded = std::chrono::steady_clock::now();
+    (void)PrepareFirstPicture(*rt, render);  // as the game's window makes its first picture
     render.Draw();
     device.Present();
     render.SetStageDrawing(true);

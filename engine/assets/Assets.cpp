@@ -5,14 +5,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "assets/AssetFile.h"
 #include "assets/ImageHeader.h"
-#include "assets/SvgAtSize.h"
+#include "assets/SvgPixels.h"
 #include "assets/WavFile.h"
 #include "core/Log.h"
 
@@ -22,6 +25,8 @@ constexpr int kLargestRaster = 2048;
 // Exact-size rasters may be larger (a picture covering a big screen), up to 16 MB each.
 constexpr int kLargestExactSide = 4096;
 constexpr long kLargestExactArea = 4096L * 1024L;
+// Threads that rasterise the pictures a recorded frame asked for (the game's own among them).
+constexpr unsigned kRasterThreads = 4;
 
 // Every folder of assets holds the scene list; finding it tells the folder from any other.
 constexpr const char* kMarker = "scenes.json";
@@ -118,22 +123,30 @@ std::vector<std::uint8_t> Pixels(SDL_Surface* surface, int& width, int& height) 
   return out;
 }
 
-SDL_Surface* LoadImage(const std::string& path, bool svg, int size) {
+SDL_Surface* LoadImage(const std::string& path) {
   SDL_RWops* rw = AssetFile::Open(path);
-  if (rw == nullptr) return nullptr;
-  if (!svg) return IMG_Load_RW(rw, 1);
-  SDL_Surface* surface = size > 0 ? IMG_LoadSizedSVG_RW(rw, size, size) : IMG_LoadSVG_RW(rw);
-  SDL_RWclose(rw);
-  return surface;
+  return rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
-// An SVG rasterised to fit `width` x `height` pixels, keeping its aspect ratio.
-SDL_Surface* LoadSvgInBox(const std::string& path, int width, int height) {
-  SDL_RWops* rw = AssetFile::Open(path);
-  if (rw == nullptr) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
-  SDL_RWclose(rw);
-  return surface;
+// Runs work(i) for every i below `count`, side by side on up to kRasterThreads threads (this one
+// among them). `work` must not throw.
+template <class Work>
+void SideBySide(std::size_t count, const Work& work) {
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  const std::size_t threads = std::min<std::size_t>(
+      count, std::max(1u, std::min(kRasterThreads, std::thread::hardware_concurrency())));
+  std::vector<std::thread> helpers;
+  try {
+    helpers.reserve(threads);
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // No thread to be had: this one does the rest.
+  }
+  run();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 // Length of an Ogg Vorbis file from its last page's sample position and the stream's rate, so a
@@ -241,28 +254,26 @@ Assets::ImageEntry& Assets::Entry(const Sprite& sprite) {
              (HasExtension(sprite.Name()) ? base : base + ".svg or .png"));
   } else {
     entry.svg = EndsWith(entry.path, ".svg");
-    // The size the file declares is checked before the library makes a surface of that size.
+    // The size the file declares is checked before the library makes a surface of that size, and
+    // it is the image's size: nothing is rasterised until it is drawn, at the size it is drawn. A
+    // file whose header is sound but whose body the library cannot read is found then (Store).
     std::string why;
-    ImageHeader::Declared declared;
     if (entry.svg || EndsWith(entry.path, ".png")) {
       const std::optional<std::vector<std::uint8_t>> bytes = AssetFile::Read(entry.path);
-      declared =
+      const ImageHeader::Declared declared =
           bytes ? ImageHeader::Read(*bytes, entry.svg) : ImageHeader::Declared{"cannot be read"};
       why = declared.refusal;
-    }
-    SDL_Surface* surface = nullptr;
-    if (why.empty() && entry.svg) {
-      // Into a box of the declared size, whatever size the rasteriser reads from the file.
-      surface = LoadSvgInBox(entry.path, declared.width, declared.height);
-    } else if (why.empty()) {
-      surface = LoadImage(entry.path, false, 0);
-    }
-    if (surface != nullptr) {
+      if (why.empty()) entry.info = {declared.width, declared.height, false};
+      if (why.empty() && entry.svg) entry.svgText.assign(bytes->begin(), bytes->end());
+    } else if (SDL_Surface* surface = LoadImage(entry.path)) {
+      // Other formats have no header read here: the library's own size.
       entry.info = {surface->w, surface->h, false};
       SDL_FreeSurface(surface);
     } else {
-      Fail("image:" + sprite.Name(),
-           "broken image " + entry.path + ": " + (why.empty() ? IMG_GetError() : why));
+      why = IMG_GetError();
+    }
+    if (!why.empty()) {
+      Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + why);
       entry.path.clear();
     }
   }
@@ -304,6 +315,7 @@ std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize)
 std::shared_ptr<Texture> Assets::GetTextureAtSize(const Sprite& sprite, int width, int height) {
   if (sprite.Empty() || device_ == nullptr) return nullptr;
   ImageEntry& entry = Entry(sprite);
+  if (entry.path.empty()) return Placeholder();
   if (!entry.svg || width <= 0 || height <= 0 || width > kLargestExactSide ||
       height > kLargestExactSide || static_cast<long>(width) * height > kLargestExactArea) {
     return GetTexture(sprite, std::max(width, height));
@@ -317,37 +329,108 @@ std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& ent
     found->second.lastUse = frame_;
     return found->second.texture;
   }
+  if (recording_) {
+    recording_->insert(key);
+    return nullptr;
+  }
+  return Store(sprite, entry, key, entry.svg ? SvgRaster(entry, key) : SvgPixels{});
+}
 
-  SDL_Surface* surface = nullptr;
-  if (key.height < 0) {
-    surface = LoadImage(entry.path, entry.svg, key.width);
-  } else {
-    std::optional<std::string>& text = entry.svgText;
-    if (!text) text = AssetFile::ReadText(entry.path).value_or(std::string());
-    if (const std::optional<std::string> sized = SvgAtSize(*text, key.width, key.height)) {
-      if (SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()))) {
-        surface = IMG_LoadSVG_RW(rw);
-        SDL_RWclose(rw);
-      }
+SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
+  try {
+    if (key.height >= 0) {
+      return SvgPixels::Rasterise(entry.svgText, key.width, key.height, SvgPixels::Fit::Stretch);
     }
-    if (surface == nullptr) {  // not a document we can resize: the stepped raster
-      return GetTexture(sprite, std::max(key.width, key.height));
+    // A stepped raster fits a square of its step; the picture's own size is the declared one
+    // (never the size the library would read from a damaged file).
+    const bool own = key.width <= 0;
+    return SvgPixels::Rasterise(entry.svgText, own ? entry.info.width : key.width,
+                                own ? entry.info.height : key.width, SvgPixels::Fit::InBox);
+  } catch (const std::bad_alloc&) {
+    SvgPixels failed;
+    failed.error = "out of memory";
+    return failed;
+  }
+}
+
+std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
+                                       const RasterKey& key, SvgPixels pixels) {
+  if (entry.svg && !pixels.Ok() && pixels.cannotStretch) {
+    // Not a document we can resize: the stepped raster.
+    return GetTexture(sprite, std::max(key.width, key.height));
+  }
+  std::string why = pixels.error;
+  if (!entry.svg) {
+    if (SDL_Surface* surface = LoadImage(entry.path)) {
+      pixels.rgba = Pixels(surface, pixels.width, pixels.height);
+      SDL_FreeSurface(surface);
+      if (pixels.rgba.empty()) why = SDL_GetError();
+    } else {
+      why = IMG_GetError();
     }
   }
   std::shared_ptr<Texture> texture;
-  if (surface != nullptr) {
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> rgba = Pixels(surface, w, h);
-    SDL_FreeSurface(surface);
-    if (!rgba.empty())
-      texture = std::shared_ptr<Texture>(device_->CreateTexture(w, h, rgba.data()));
+  if (pixels.Ok()) {
+    texture = std::shared_ptr<Texture>(
+        device_->CreateTexture(pixels.width, pixels.height, pixels.rgba.data()));
+    if (!texture) why = "no texture could be made of it";
   }
   if (!texture) {
-    Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + IMG_GetError());
+    // Its header was sound but the library cannot read it: from now on it is the stand-in.
+    Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + why);
+    entry.path.clear();
+    entry.info = ImageInfo{};
+    entry.svgText.clear();
     texture = Placeholder();
   }
   textures_.emplace(key, Raster{texture, frame_});
   return texture;
+}
+
+void Assets::BeginRecording() {
+  recording_.emplace();
+}
+
+std::size_t Assets::RasteriseRecorded() {
+  if (!recording_) return 0;
+  const std::set<RasterKey> keys = std::move(*recording_);
+  recording_.reset();
+  if (device_ == nullptr) return 0;  // the device went meanwhile: nothing to make textures on
+  struct Job {
+    const RasterKey* key;
+    ImageEntry* entry;
+    SvgPixels pixels;
+  };
+  std::vector<Job> jobs;
+  for (const RasterKey& key : keys) {
+    auto found = images_.find(key.name);
+    if (found != images_.end()) jobs.push_back({&key, &found->second, {}});
+  }
+  // SVGs side by side (pure work on their text); other images here, as they are stored.
+  std::vector<Job*> svgs;
+  for (Job& job : jobs) {
+    if (job.entry->svg) svgs.push_back(&job);
+  }
+  // The largest first: one large picture takes as long as many small ones, and started last it
+  // would keep the others' threads waiting.
+  const auto pixelsOf = [](const Job* job) {
+    const RasterKey& k = *job->key;
+    const long side =
+        k.width > 0 ? k.width : std::max(job->entry->info.width, job->entry->info.height);
+    return k.height >= 0 ? static_cast<long>(k.width) * k.height : side * side;
+  };
+  std::stable_sort(svgs.begin(), svgs.end(),
+                   [&](const Job* a, const Job* b) { return pixelsOf(a) > pixelsOf(b); });
+  SideBySide(svgs.size(),
+             [&](std::size_t i) { svgs[i]->pixels = SvgRaster(*svgs[i]->entry, *svgs[i]->key); });
+  std::size_t made = 0;
+  for (Job& job : jobs) {
+    if (textures_.count(*job.key) != 0) continue;  // made meanwhile (a stepped fallback)
+    if (job.entry->path.empty()) continue;         // found broken by an earlier one
+    (void)Store(Sprite(job.key->name), *job.entry, *job.key, std::move(job.pixels));
+    ++made;
+  }
+  return made;
 }
 
 void Assets::EndFrame() {
@@ -443,6 +526,7 @@ void Assets::ReleaseSounds() {
 }
 
 void Assets::Clear() {
+  recording_.reset();
   images_.clear();
   textures_.clear();
   placeholder_.reset();

@@ -12,6 +12,7 @@
 #include "assets/SoundAsset.h"
 #include "assets/SoundClip.h"
 #include "assets/Sprite.h"
+#include "assets/SvgPixels.h"
 #include "assets/Texture.h"
 
 // The game's files under one assets folder, loaded once and kept:
@@ -67,6 +68,16 @@ class Assets {
   // last few seconds' frames, and no one holds, are let go, so sizes drawn once (a zoom, a
   // building passed by) do not pile up.
   void EndFrame();
+  // A dry run of a frame's drawing, so that everything it shows is rasterised at once, side by
+  // side, instead of one picture after another as the frame asks for them: from BeginRecording
+  // on, a texture that is not made yet is not made when asked for; the sprite and size are noted
+  // and the caller gets none (nullptr). RasteriseRecorded then rasterises every noted picture,
+  // SVGs on a few threads (other images on this one), makes their textures on this thread and
+  // ends the recording; the frame drawn after it finds them all. Returns the textures made.
+  void BeginRecording();
+  std::size_t RasteriseRecorded();
+  [[nodiscard]] bool Recording() const { return recording_.has_value(); }
+
   // Textures kept now (for tests and benchmarks).
   [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
 
@@ -105,7 +116,7 @@ class Assets {
     ImageInfo info;
     std::string path;  // empty when missing
     bool svg = false;
-    std::optional<std::string> svgText;  // read on the first exact-size raster
+    std::string svgText;  // an SVG's document, read with its header
   };
 
   ImageEntry& Entry(const Sprite& sprite);
@@ -116,6 +127,13 @@ class Assets {
   TextureFactory* device_ = nullptr;
   std::unordered_map<std::string, ImageEntry> images_;
   std::shared_ptr<Texture> Rasterise(const Sprite& sprite, ImageEntry& entry, const RasterKey& key);
+  // The pixels of one raster of an SVG (any thread: it reads only the entry).
+  static SvgPixels SvgRaster(const ImageEntry& entry, const RasterKey& key);
+  // The texture of `pixels` (an SVG's; other images are loaded here) kept under `key`; the
+  // stand-in, and the image reported broken, when it cannot be made.
+  std::shared_ptr<Texture> Store(const Sprite& sprite, ImageEntry& entry, const RasterKey& key,
+                                 SvgPixels pixels);
+  std::optional<std::set<RasterKey>> recording_;
 
   std::map<RasterKey, Raster> textures_;
   std::uint64_t frame_ = 0;

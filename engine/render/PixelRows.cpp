@@ -1,6 +1,8 @@
 #include "render/PixelRows.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,6 +36,23 @@ inline std::uint32_t AddPixel(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t sc = (s >> shift) & 0xffu, dc = (d >> shift) & 0xffu;
     const std::uint32_t sum = dc + Div255(sc * a);
     out |= (sum > 255u ? 255u : sum) << shift;
+  }
+  return out;
+}
+
+// A texel tinted, premultiplied and mixed as SDL's general blitter does it, each step rounded down.
+template <bool add>
+inline std::uint32_t StretchPixel(std::uint32_t s, std::uint32_t d, Tint tint) {
+  const std::uint32_t a = Div255((s >> 24) * tint.a);
+  if (a == 0u) return d;
+  const std::uint32_t tints[3] = {tint.b, tint.g, tint.r};
+  std::uint32_t out = 0xff000000u;
+  for (int i = 0; i < 3; ++i) {
+    const int shift = i * 8;
+    const std::uint32_t sc = Div255(Div255(((s >> shift) & 0xffu) * tints[i]) * a);
+    const std::uint32_t dc = (d >> shift) & 0xffu;
+    const std::uint32_t v = add ? std::min(255u, dc + sc) : sc + Div255(dc * (255u - a));
+    out |= v << shift;
   }
   return out;
 }
@@ -82,6 +101,27 @@ inline __m128i Add4(__m128i s, __m128i d) {
   const __m128i added = _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
   return _mm_or_si128(added, _mm_set1_epi32(static_cast<int>(0xff000000u)));
 }
+
+// Four texels tinted (`tinted`: by `tint`, the channels b, g, r, a of two pixels in 16-bit lanes),
+// premultiplied and blended or added as StretchPixel.
+template <bool add, bool tinted>
+inline __m128i Stretch4(__m128i s, __m128i d, __m128i tint) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  if (tinted) {
+    sLo = Div255(_mm_mullo_epi16(sLo, tint));
+    sHi = Div255(_mm_mullo_epi16(sHi, tint));
+  }
+  const __m128i aLo = AlphaOf(sLo), aHi = AlphaOf(sHi);
+  const __m128i pLo = Div255(_mm_mullo_epi16(sLo, aLo)), pHi = Div255(_mm_mullo_epi16(sHi, aHi));
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  if (add) return _mm_or_si128(_mm_adds_epu8(d, _mm_packus_epi16(pLo, pHi)), alphaBits);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+  const __m128i lo = _mm_add_epi16(pLo, Div255(_mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))));
+  const __m128i hi = _mm_add_epi16(pHi, Div255(_mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))));
+  return _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits);
+}
 #endif
 
 // `opaqueCopies`: a texel of full alpha replaces the pixel (blending), so a group of them is
@@ -114,6 +154,78 @@ void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch
   }
 }
 
+// `sameWidth`: a row of texels is copied as it is (each pixel the texel of its column); otherwise
+// `columns` holds each drawn pixel's texel as a byte offset into the row.
+template <bool add, bool tinted, bool sameWidth>
+void StretchRows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                 const Stretch& stretch, Tint tint, const std::uint32_t* columns) {
+  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcHeight) << 16) /
+                             static_cast<std::uint32_t>(stretch.dstHeight);
+  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.y) * step;
+  if (sameWidth) src += static_cast<std::ptrdiff_t>(stretch.x) * 4;
+#if defined(__SSE2__)
+  const __m128i tints =
+      _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+#endif
+  const int width = stretch.width;
+  for (int y = 0; y < stretch.height; ++y, position += step) {
+    const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(position >> 16) * srcPitch;
+    std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    const auto texel = [&](int x) { return s + (sameWidth ? x * 4 : columns[x]); };
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+      const __m128i sv = sameWidth ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4))
+                                   : _mm_setr_epi32(static_cast<int>(Load(texel(x))),
+                                                    static_cast<int>(Load(texel(x + 1))),
+                                                    static_cast<int>(Load(texel(x + 2))),
+                                                    static_cast<int>(Load(texel(x + 3))));
+      const __m128i alpha = _mm_and_si128(sv, alphaBits);
+      // Clear texels stay clear whatever the tint: the picture is left as it is.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      if (!tinted && !add && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+        _mm_storeu_si128(at, sv);
+        continue;
+      }
+      _mm_storeu_si128(at, Stretch4<add, tinted>(sv, _mm_loadu_si128(at), tints));
+    }
+#endif
+    for (; x < width; ++x) {
+      Store(d + x * 4, StretchPixel<add>(Load(texel(x)), Load(d + x * 4), tint));
+    }
+  }
+}
+
+template <bool add>
+void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                const Stretch& stretch, Tint tint) {
+  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
+      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
+    return;
+  }
+  const bool tinted = !tint.None();
+  if (stretch.srcWidth == stretch.dstWidth) {
+    (tinted ? StretchRows<add, true, true>
+            : StretchRows<add, false, true>)(src, srcPitch, dst, dstPitch, stretch, tint, nullptr);
+    return;
+  }
+  // Each drawn column's texel, the same for every row.
+  thread_local std::vector<std::uint32_t> columns;
+  columns.resize(static_cast<std::size_t>(stretch.width));
+  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
+                             static_cast<std::uint32_t>(stretch.dstWidth);
+  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.x) * step;
+  for (std::uint32_t& column : columns) {
+    column = (position >> 16) * 4u;
+    position += step;
+  }
+  (tinted ? StretchRows<add, true, false> : StretchRows<add, false, false>)(src, srcPitch, dst,
+                                                                            dstPitch, stretch, tint,
+                                                                            columns.data());
+}
+
 }  // namespace
 
 void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
@@ -134,6 +246,16 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
   const auto four = 0;
 #endif
   Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
+}
+
+void StretchBlend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                  const Stretch& stretch, Tint tint) {
+  StretchAny<false>(src, srcPitch, dst, dstPitch, stretch, tint);
+}
+
+void StretchAdd(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                const Stretch& stretch, Tint tint) {
+  StretchAny<true>(src, srcPitch, dst, dstPitch, stretch, tint);
 }
 
 }  // namespace pixel_rows

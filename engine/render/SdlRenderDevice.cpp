@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "render/PixelRows.h"
 #include "render/PreparedCopies.h"
+#include "render/SoftwareCopy.h"
 #include "render/VisiblePart.h"
 
 struct AtlasPage;
@@ -116,13 +117,14 @@ namespace {
 class SdlTexture final : public RenderTarget {
  public:
   SdlTexture(std::shared_ptr<SdlRenderDevice::Handle> owner, SDL_Texture* texture, int w, int h,
-             bool opaque = false, bool target = false)
+             bool opaque = false, bool target = false, bool lends = false)
       : owner_(std::move(owner)),
         texture_(texture),
         width_(w),
         height_(h),
         opaque_(opaque),
-        target_(target) {}
+        target_(target),
+        lends_(lends) {}
   // A picture on an atlas page, at `at`.
   SdlTexture(std::shared_ptr<AtlasPage> page, SDL_Point at, int w, int h, bool opaque)
       : owner_(page->owner),
@@ -154,6 +156,8 @@ class SdlTexture final : public RenderTarget {
   [[nodiscard]] bool Opaque() const { return opaque_; }
   // Drawn into (its pixels change from frame to frame).
   [[nodiscard]] bool IsTarget() const { return target_; }
+  // A streaming ARGB texture, whose pixels our own rows read where SDL keeps them.
+  [[nodiscard]] bool Lends() const { return lends_; }
 
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
@@ -164,6 +168,7 @@ class SdlTexture final : public RenderTarget {
   int height_;
   bool opaque_;
   bool target_ = false;
+  bool lends_ = false;
 };
 
 bool Turned(float degrees) {
@@ -332,6 +337,13 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   if (!Turned(quad.angleDegrees)) {
     const Rect visible = VisibleArea();
     const Rect& d = quad.destination;
+    const bool inView = d.x >= visible.x && d.y >= visible.y &&
+                        d.x + d.width <= visible.x + visible.width &&
+                        d.y + d.height <= visible.y + visible.height;
+    // A picture our rows mix is drawn whole as SDL would draw it, however far it reaches past the
+    // view, at the cost of the pixels in view only.
+    const bool mixed =
+        texture->Lends() && mixesOnScreen_ && target_ == nullptr && flip == SDL_FLIP_NONE && !copy;
     const auto draw = [&](const Rect& from, const Rect& to) {
       const SDL_Rect pixels{
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
@@ -357,15 +369,11 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       const bool scaled =
           static_cast<int>(to.width) != pixels.w || static_cast<int>(to.height) != pixels.h;
       const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+      // (One reaching past the view our rows mix whole, from the picture itself: a copy of it
+      // would be made whole, and it is mostly moving.)
       if ((scaled || tinted) && software_ && flip == SDL_FLIP_NONE && !texture->IsTarget() &&
+          (!mixed || inView) &&
           CopyPrepared(t, pixels, destination, tint, ToSdl(quad.blend), texture->Opaque())) {
-        return;
-      }
-      if (!scaled && !tinted && !copy && flip == SDL_FLIP_NONE &&
-          MixOntoScreen(t, pixels, x, y, ToSdl(quad.blend))) {
-        ++stats_.count[DrawStats::kCopyBlended];
-        ++stats_.mixed;
-        stats_.pixels[DrawStats::kCopyBlended] += static_cast<double>(pixels.w) * pixels.h;
         return;
       }
       const int kind = scaled ? DrawStats::kScaled
@@ -373,6 +381,12 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                               : DrawStats::kCopyBlended;
       ++stats_.count[kind];
       stats_.pixels[kind] += static_cast<double>(to.width) * to.height;
+      const SDL_Rect onto{x, y, static_cast<int>(to.width), static_cast<int>(to.height)};
+      if (!copy && flip == SDL_FLIP_NONE &&
+          MixOntoScreen(t, pixels, onto, tint, ToSdl(quad.blend))) {
+        ++stats_.mixed;
+        return;
+      }
       if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(handle_->renderer, t, &pixels, &destination);
       } else {
@@ -380,8 +394,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                           static_cast<SDL_RendererFlip>(flip));
       }
     };
-    if (d.x >= visible.x && d.y >= visible.y && d.x + d.width <= visible.x + visible.width &&
-        d.y + d.height <= visible.y + visible.height) {
+    if (mixed || inView) {
       draw(source, d);
     } else {
       for (const VisiblePiece& piece :
@@ -444,13 +457,12 @@ bool SdlRenderDevice::CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, c
   ++stats_.prepared;
   stats_.pixels[kind] += static_cast<double>(key.width) * key.height;
   const SDL_Rect all{0, 0, key.width, key.height};
-  if (!unblended &&
-      MixOntoScreen(copy, all, static_cast<int>(to.x), static_cast<int>(to.y), blend)) {
+  const SDL_Rect destination{static_cast<int>(to.x), static_cast<int>(to.y), key.width, key.height};
+  if (!unblended && MixOntoScreen(copy, all, destination, SDL_Color{255, 255, 255, 255}, blend)) {
     ++stats_.mixed;
     return true;
   }
   SDL_SetTextureBlendMode(copy, unblended ? SDL_BLENDMODE_NONE : blend);
-  const SDL_Rect destination{static_cast<int>(to.x), static_cast<int>(to.y), key.width, key.height};
   SDL_RenderCopy(handle_->renderer, copy, nullptr, &destination);
   return true;
 }
@@ -481,45 +493,52 @@ void SdlRenderDevice::FinishClear() {
   stats_.pixels[DrawStats::kFill] += static_cast<double>(set);
 }
 
-bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y,
-                                    int blendMode) {
+bool SdlRenderDevice::MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                                    SDL_Color tint, int blendMode) {
   const auto blend = static_cast<SDL_BlendMode>(blendMode);
   if (!mixesOnScreen_ || target_ != nullptr ||
       (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD)) {
     return false;
   }
   Uint32 format = 0;
-  int access = 0;
-  if (SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 ||
+  int access = 0, width = 0, height = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 ||
       access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888) {
     return false;
   }
   SDL_Surface* screen = MixableScreen();
   if (screen == nullptr) return false;
-  // The part of the picture inside the screen and the clip.
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + from.w, screen->w), y1 = std::min(y + from.h, screen->h);
-  if (clip_) {
-    x0 = std::max(x0, static_cast<int>(clip_->x));
-    y0 = std::max(y0, static_cast<int>(clip_->y));
-    x1 = std::min(x1, static_cast<int>(clip_->x + clip_->width));
-    y1 = std::min(y1, static_cast<int>(clip_->y + clip_->height));
-  }
-  if (x1 <= x0 || y1 <= y0) return true;
-  const SDL_Rect texels{from.x + (x0 - x), from.y + (y0 - y), x1 - x0, y1 - y0};
+  // SDL's stretching steps in 16.16 fixed point.
+  constexpr int kLargest = 32767;
+  if (std::max({from.w, from.h, to.w, to.h}) > kLargest) return false;
+  const SDL_Rect clip =
+      clip_ ? SDL_Rect{static_cast<int>(clip_->x), static_cast<int>(clip_->y),
+                       static_cast<int>(clip_->width), static_cast<int>(clip_->height)}
+            : SDL_Rect{0, 0, screen->w, screen->h};
+  const SoftwareCopy copy = SoftwareCopyOf(from, width, height, to, clip, screen->w, screen->h);
+  if (copy.Empty()) return true;
   void* pixels = nullptr;
   int pitch = 0;
   // What SDL has waiting to draw goes first, so the order of the frame's draws holds.
   SDL_RenderFlush(handle_->renderer);
-  if (SDL_LockTexture(texture, &texels, &pixels, &pitch) != 0) return false;
+  if (SDL_LockTexture(texture, &copy.texels, &pixels, &pitch) != 0) return false;
+  const auto* texels = static_cast<const std::uint8_t*>(pixels);
+  const SDL_Rect& drawn = copy.drawn;
   auto* at = static_cast<std::uint8_t*>(screen->pixels) +
-             static_cast<std::ptrdiff_t>(y0) * screen->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
-  if (blend == SDL_BLENDMODE_BLEND) {
-    pixel_rows::Blend(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
-                      texels.h);
+             static_cast<std::ptrdiff_t>(drawn.y) * screen->pitch +
+             static_cast<std::ptrdiff_t>(drawn.x) * 4;
+  const int skipX = drawn.x - copy.pixels.x, skipY = drawn.y - copy.pixels.y;
+  const pixel_rows::Tint by{tint.r, tint.g, tint.b, tint.a};
+  const bool add = blend == SDL_BLENDMODE_ADD;
+  if (by.None() && copy.texels.w == copy.pixels.w && copy.texels.h == copy.pixels.h) {
+    // A plain copy at its own size, mixed in one sum (SDL's faster blitter nearly does).
+    texels += static_cast<std::ptrdiff_t>(skipY) * pitch + static_cast<std::ptrdiff_t>(skipX) * 4;
+    (add ? pixel_rows::Add : pixel_rows::Blend)(texels, pitch, at, screen->pitch, drawn.w, drawn.h);
   } else {
-    pixel_rows::Add(static_cast<const std::uint8_t*>(pixels), pitch, at, screen->pitch, texels.w,
-                    texels.h);
+    const pixel_rows::Stretch stretch{copy.texels.w, copy.texels.h, copy.pixels.w, copy.pixels.h,
+                                      skipX,         skipY,         drawn.w,       drawn.h};
+    (add ? pixel_rows::StretchAdd : pixel_rows::StretchBlend)(texels, pitch, at, screen->pitch,
+                                                              stretch, by);
   }
   SDL_UnlockTexture(texture);
   return true;
@@ -755,7 +774,7 @@ std::unique_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height,
   SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
   CountUpload(width, height);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return std::make_unique<SdlTexture>(handle_, t, width, height, opaque);
+  return std::make_unique<SdlTexture>(handle_, t, width, height, opaque, false, lend);
 }
 
 std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,

@@ -123,10 +123,13 @@ class SdlRenderDevice final : public RenderDevice {
   // copy (yet): the caller draws it itself.
   bool CopyPrepared(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, SDL_Color tint,
                     int blend, bool opaque);
-  // Mixes `from` of `texture` (a streaming ARGB texture) onto the screen at `x`, `y` with our
-  // own rows (PixelRows), blended or added as `blend` says, cut to the clip; false when it cannot
-  // (another target, another layout or blend mode): the caller has SDL draw it.
-  bool MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, int x, int y, int blend);
+  // Mixes `from` of `texture` (a streaming ARGB texture) onto the screen over `to` (whole pixels,
+  // as SDL cuts the destination) with our own rows (PixelRows): stretched, tinted, blended or
+  // added as `tint` and `blend` say, cut to the clip, the pixels SDL's software renderer would
+  // draw (SoftwareCopy); false when it cannot (another target, another layout or blend mode, a
+  // stretched copy reaching past the screen's edge): the caller has SDL draw it.
+  bool MixOntoScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to, SDL_Color tint,
+                     int blend);
   // The screen's pixels when our own code can write them (MixOntoScreen, the held-back clear).
   [[nodiscard]] SDL_Surface* MixableScreen() const;
   // A clear held back is done now, where no opaque copy covered it.

@@ -29,6 +29,9 @@ TEST_F(AssetsTest, AMissingOrBrokenImageShowsTheCheckerAndIsReportedOnce) {
       {"missing/house", nullptr, nullptr},
       {"broken/house", "art/broken/house.svg", "<svg this is not"},
       {"broken/png", "art/broken/png.png", "\x89PNG but no more"},
+      // A sound header (read for the size) over a body the rasteriser finds no picture in: found
+      // when it is first drawn.
+      {"broken/body", "art/broken/body.svg", "<!-- <svg width=\"10\" height=\"10\"> -->"},
   };
   AddCamera();
   for (const Case& c : cases) {
@@ -50,7 +53,10 @@ TEST_F(AssetsTest, AMissingOrBrokenImageShowsTheCheckerAndIsReportedOnce) {
     runtime_.Destroy(sprite.Object());
     runtime_.Step();
   }
-  EXPECT_EQ(Assets::Get().FailureCount(), 3u);
+  EXPECT_EQ(Assets::Get().FailureCount(), 4u);
+  // Found broken, it is the stand-in from then on, size and all.
+  EXPECT_TRUE(Assets::Get().Image("broken/body").placeholder);
+  EXPECT_EQ(Assets::Get().Image("broken/body").width, Assets::kPlaceholderSize);
 }
 
 TEST_F(AssetsTest, ImagesKnowTheirOwnSizeAndAreCachedPerDrawnSize) {
@@ -100,6 +106,71 @@ TEST_F(AssetsTest, ExactSizesAreRasterisedOnceAndLetGoWhenNoOneUsesThem) {
   EXPECT_TRUE(unused.expired());
   EXPECT_EQ(Assets::Get().GetTextureAtSize("flat", 30, 30), held);
   EXPECT_EQ(Assets::Get().GetTextureAtSize("wide", 20, 20), inUse);
+}
+
+TEST_F(AssetsTest, ASizeComesFromTheFileWithoutRasterisingIt) {
+  struct Case {
+    const char* name;
+    const char* root;  // the SVG's root element
+    int width, height;
+  } cases[] = {
+      {"px", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">", 200, 50},
+      {"units", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1in\" height=\"0.5in\">", 96,
+       48},
+      {"box", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30.2 12\">", 31, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets_.Write(std::string("art/") + c.name + ".svg",
+                  std::string(c.root) + "<rect width=\"10\" height=\"10\"/></svg>");
+    const Assets::ImageInfo info = Assets::Get().Image(c.name);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    EXPECT_FALSE(info.placeholder);
+    // Its own size, when asked for, is the declared one.
+    const auto own = Assets::Get().GetTexture(c.name, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Width(), c.width);
+    EXPECT_EQ(own->Height(), c.height);
+  }
+  EXPECT_EQ(Assets::Get().TextureCount(), 3u);
+  EXPECT_TRUE(LogCapture::Errors().empty());
+}
+
+// What a frame shows, recorded in a dry run and rasterised at once, is what it shows when each
+// picture is rasterised as the frame asks for it, pixel for pixel.
+TEST_F(AssetsTest, ARecordedFrameIsRasterisedAtOnceAndDrawnTheSame) {
+  const char* colours[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"};
+  AddCamera();
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "square" + std::to_string(i);
+    assets_.Square(name, colours[i], 10 + 7 * i);
+    SpriteRenderer& r = AddSprite(name, {-7.f + 2.8f * static_cast<float>(i), 0.f});
+    r.size = {1.f + 0.4f * static_cast<float>(i), 2.f};
+  }
+  AddSprite("missing/one", {0.f, 3.f});
+  assets_.Write("art/broken/body.svg", "<!-- <svg width=\"10\" height=\"10\"> -->");
+  AddSprite("broken/body", {5.f, 3.f});
+  runtime_.Step();
+  const PixelImage asked = device_->Capture();  // each rasterised as it is drawn
+  const std::size_t made = Assets::Get().TextureCount();
+  EXPECT_EQ(made, 7u);  // the six squares and the broken one (the stand-in)
+  Assets::Get().Clear();
+  LogCapture::Errors().clear();
+
+  Assets::Get().BeginRecording();
+  render_->Draw();
+  EXPECT_EQ(Assets::Get().TextureCount(), 0u);
+  EXPECT_EQ(Assets::Get().RasteriseRecorded(), made);
+  EXPECT_FALSE(Assets::Get().Recording());
+  render_->Draw();
+  EXPECT_EQ(Assets::Get().TextureCount(), made);  // the frame found them all
+  const PixelImage recorded = device_->Capture();
+  ASSERT_EQ(recorded.rgba.size(), asked.rgba.size());
+  EXPECT_TRUE(recorded.rgba == asked.rgba);
+  EXPECT_EQ(LogCapture::CountContaining("broken/body"), 1);
+  EXPECT_EQ(LogCapture::CountContaining("missing/one"), 1);
+  EXPECT_EQ(Assets::Get().RasteriseRecorded(), 0u);  // nothing recorded any more
 }
 
 TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {

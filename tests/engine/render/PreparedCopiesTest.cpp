@@ -61,12 +61,14 @@ struct Case {
   Rect destination;
   Color tint;
   BlendMode blend;
+  bool copied = true;  // drawn from a copy from the third frame on
 };
 
 // The software renderer draws a picture it would stretch or tint the same way in frame after
 // frame from a copy made once; the picture must come out as SDL draws it directly (within SDL's
-// own rounding between its blitters), whether stretched up, shrunk, cut by the view's edge,
-// tinted, faded or added.
+// own rounding between its blitters), whether stretched up, shrunk, tinted, faded or added. One
+// reaching past the view's edge is mixed whole by our own rows from the picture itself, frame
+// after frame (a copy of it would be made whole).
 TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
   const Case cases[] = {
       {"stretched up", {10.f, 8.f, 70.f, 50.f}, Color::White(), BlendMode::Alpha},
@@ -75,7 +77,8 @@ TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
       {"stretched past the edge",
        {60.f, 50.f, 64.f, 64.f},
        {0.6f, 1.f, 1.f, 1.f},
-       BlendMode::Alpha},
+       BlendMode::Alpha,
+       false},
       {"added, faded", {12.f, 30.f, 48.f, 40.f}, {1.f, 1.f, 1.f, 0.3f}, BlendMode::Additive},
   };
   for (const Case& c : cases) {
@@ -97,8 +100,8 @@ TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
     (void)DrawFrame(*device, quad);  // the copy is made
     device->ResetStats();
     const PixelImage copied = DrawFrame(*device, quad);
-    EXPECT_GT(device->Stats().prepared, 0);
-    EXPECT_EQ(device->Stats().count[SdlRenderDevice::DrawStats::kScaled], 0);
+    EXPECT_EQ(device->Stats().prepared > 0, c.copied);
+    EXPECT_EQ(device->Stats().count[SdlRenderDevice::DrawStats::kScaled] > 0, !c.copied);
     EXPECT_LE(LargestDifference(direct, copied), 2);
   }
 }

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "render/PixelRows.h"
 #include "render/SdlRenderDevice.h"
+#include "render/SoftwareCopy.h"
 
 namespace {
 
@@ -130,11 +133,12 @@ std::string Compare(const PixelImage& image, const std::vector<std::uint32_t>& w
   return where;
 }
 
-// Draws the scene with the device, onto the screen and into a camera's texture, three frames
-// (tinted pictures are copied from a copy made once from the second on), each compared with
-// SDL's drawing of it. Adds the device's counts of mixed and prepared draws.
+// Draws the scene with the device, onto the screen and (`intoCamera`) into a camera's texture,
+// three frames (tinted pictures are copied from a copy made once from the second on), each
+// compared with SDL's drawing of it. Adds the device's counts of mixed and prepared draws.
 void ExpectMatchesSdl(const Scene& scene, const Picture& ground, const Picture& picture,
-                      const std::string& what, long long& mixed, long long& prepared) {
+                      const std::string& what, long long& mixed, long long& prepared,
+                      bool alsoIntoCamera = true) {
   const std::vector<std::uint32_t> want = DrawWithSdl(scene, {&ground, &picture});
   auto device = SdlRenderDevice::CreateHeadless(kW, kH);
   ASSERT_NE(device, nullptr);
@@ -165,6 +169,7 @@ void ExpectMatchesSdl(const Scene& scene, const Picture& ground, const Picture& 
   };
   for (int frame = 0; frame < 3; ++frame) {
     for (const bool intoCamera : {false, true}) {
+      if (intoCamera && !alsoIntoCamera) continue;
       draw(intoCamera ? camera.get() : nullptr);
       const PixelImage image = intoCamera ? device->Capture(*camera) : device->Capture();
       ASSERT_EQ(image.width, kW);
@@ -237,6 +242,56 @@ TEST(SdlBlendParity, TheSoftwareDrawingMatchesSdlsOwnBlending) {
   EXPECT_GT(prepared, 0);
 }
 
+// Stretched pictures, tinted or not, inside the screen, across its edges and the clip's, over one
+// another, on the screen: our rows draw them as SDL draws the whole picture (SoftwareCopy), those
+// inside from copies made once after the first frame. (Into a camera's texture SDL draws the
+// pieces of them in view, VisiblePiecesOf, whose texels step from the cut edge: a picture shrunk
+// there shows other texels than the whole picture would.)
+TEST(SdlBlendParity, StretchedPicturesMatchSdlsOwnDrawing) {
+  struct Size {
+    int width, height;
+    float w, h;  // drawn
+  };
+  const Size sizes[] = {{13, 6, 5.f, 3.f}, {3, 2, 17.f, 9.f}, {5, 6, 9.4f, 11.7f},
+                        {8, 6, 8.f, 13.f}, {4, 6, 7.f, 6.f},  {1, 1, 6.f, 5.f}};
+  const SDL_Color tints[] = {kPlain, {200, 120, 40, 255}, {90, 200, 255, 160}};
+  const std::optional<SDL_Rect> clips[] = {std::nullopt, SDL_Rect{0, 0, 12, kH},
+                                           SDL_Rect{kW - 9, kH - 7, 9, 7}};
+  const Picture ground = MakePicture(13, 9, true, 5);
+  long long mixed = 0, prepared = 0;
+  for (const Size& size : sizes) {
+    const Picture picture = MakePicture(size.width, size.height, false, 11);
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+      for (const SDL_Color tint : tints) {
+        for (const std::optional<SDL_Rect>& clip : clips) {
+          Scene scene;
+          scene.clear = {30, 120, 60, 255};
+          scene.clip = clip;
+          AddGround(scene, ground);
+          const float w = size.w, h = size.h;
+          for (const Rect at : {Rect{2.f, 3.f, w, h}, Rect{3.f, 4.f, w, h}, Rect{-1.f, -2.f, w, h},
+                                Rect{kW - w / 2.f, kH - 2.f, w, h}, Rect{25.5f, 3.5f, w, h},
+                                Rect{kW + 5.f, 4.f, w, h}}) {
+            scene.quads.push_back({&picture, at, tint, blend});
+          }
+          const std::string what =
+              "picture " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+              " drawn " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+              (blend == BlendMode::Additive ? "added" : "blended") + ", tint " +
+              std::to_string(tint.r) + "," + std::to_string(tint.g) + "," + std::to_string(tint.b) +
+              "," + std::to_string(tint.a) + ", clip " +
+              (clip ? std::to_string(clip->x) + "," + std::to_string(clip->y)
+                    : std::string("none"));
+          ExpectMatchesSdl(scene, ground, picture, what, mixed, prepared, false);
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(mixed, 0);
+  EXPECT_GT(prepared, 0);
+}
+
 // SDL draws a picture over the destination's whole pixels cut toward zero: one drawn a fraction
 // short of its own size is stretched one texel smaller, never mixed at its own size.
 TEST(SdlBlendParity, APictureDrawnAFractionShortOfItsSizeCoversWhatSdlCovers) {
@@ -271,6 +326,135 @@ TEST(SdlBlendParity, APictureDrawnAFractionShortOfItsSizeCoversWhatSdlCovers) {
   }
   // The one drawn at its own size was mixed by our rows.
   EXPECT_GT(mixed, 0);
+}
+
+// One stretched or tinted copy mixed by our rows where SoftwareCopyOf says SDL mixes it, against
+// SDL's software renderer drawing it over the same picture: the same to the bit, but for a plain
+// blend stretched past the screen's edge (SDL stretches that into a scratch picture, which its
+// faster blitter then mixes, up to 3 off as for plain copies).
+struct StretchCase {
+  const char* what;
+  int textureW, textureH;
+  SDL_Rect source, destination;
+  std::optional<SDL_Rect> clip;
+};
+
+TEST(SdlBlendParity, OurStretchedAndTintedRowsMixWhatSdlMixes) {
+  const StretchCase cases[] = {
+      {"shrunk", 13, 6, {0, 0, 13, 6}, {3, 4, 5, 3}, std::nullopt},
+      {"blown up", 3, 2, {0, 0, 3, 2}, {2, 1, 17, 9}, std::nullopt},
+      {"uneven both ways", 5, 6, {0, 0, 5, 6}, {7, 2, 9, 11}, std::nullopt},
+      {"part of the texture", 13, 9, {4, 2, 7, 5}, {1, 1, 23, 19}, std::nullopt},
+      {"source past the texture", 8, 6, {5, 3, 6, 6}, {10, 8, 11, 7}, std::nullopt},
+      {"one texel", 1, 1, {0, 0, 1, 1}, {30, 20, 6, 5}, std::nullopt},
+      {"taller only", 8, 6, {0, 0, 8, 6}, {12, 3, 8, 13}, std::nullopt},
+      {"wider only", 4, 6, {0, 0, 4, 6}, {12, 3, 7, 6}, std::nullopt},
+      {"one row", 13, 6, {0, 0, 13, 6}, {2, 20, 31, 1}, std::nullopt},
+      {"at its own size", 13, 6, {0, 0, 13, 6}, {5, 5, 13, 6}, std::nullopt},
+      {"own size, clipped", 13, 6, {0, 0, 13, 6}, {5, 5, 13, 6}, SDL_Rect{9, 7, 20, 20}},
+      {"own size, past the edge", 13, 6, {0, 0, 13, 6}, {-4, kH - 3, 13, 6}, std::nullopt},
+      {"clipped left and top", 7, 5, {0, 0, 7, 5}, {3, 3, 20, 15}, SDL_Rect{8, 6, 30, 30}},
+      {"clipped right and bottom", 7, 5, {0, 0, 7, 5}, {3, 3, 20, 15}, SDL_Rect{0, 0, 17, 11}},
+      {"clipped inside", 9, 9, {0, 0, 9, 9}, {1, 1, 37, 27}, SDL_Rect{6, 5, 13, 9}},
+      {"clip off the screen's edge", 9, 9, {0, 0, 9, 9}, {1, 1, 30, 20}, SDL_Rect{-5, 15, 60, 40}},
+      {"clip elsewhere", 5, 5, {0, 0, 5, 5}, {1, 1, 9, 9}, SDL_Rect{20, 20, 5, 5}},
+      {"to the screen's edges", 5, 4, {0, 0, 5, 4}, {0, 0, kW, kH}, std::nullopt},
+      {"past the left and top edges", 13, 6, {0, 0, 13, 6}, {-3, -2, 9, 5}, std::nullopt},
+      {"past the right and bottom edges",
+       3,
+       2,
+       {0, 0, 3, 2},
+       {kW - 7, kH - 4, 17, 9},
+       std::nullopt},
+      {"past every edge", 5, 6, {0, 0, 5, 6}, {-30, -20, 100, 70}, std::nullopt},
+      {"past the edge, clipped", 7, 5, {0, 0, 7, 5}, {-6, 3, 20, 15}, SDL_Rect{2, 6, 9, 30}},
+      {"wholly off the screen", 7, 5, {0, 0, 7, 5}, {kW + 1, 3, 20, 15}, std::nullopt},
+  };
+  const SDL_Color tints[] = {
+      {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 200, 255, 160}};
+  unsigned seed = 1;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const StretchCase& c : cases) {
+    // Texels of every alpha, over a picture of every colour.
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.textureW * c.textureH));
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+      const std::uint32_t alpha = i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : next() & 0xffu;
+      texels[i] = alpha << 24 | (next() & 0xffffffu);
+    }
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(kW * kH));
+    for (std::uint32_t& p : picture) p = 0xff000000u | (next() & 0xffffffu);
+    const SDL_Rect& to = c.destination;
+    const bool ownSize = c.source.w == to.w && c.source.h == to.h;
+    const bool pastTheEdge = to.x < 0 || to.y < 0 || to.x + to.w > kW || to.y + to.h > kH;
+    for (const SDL_Color tint : tints) {
+      const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+      // A plain copy at its own size SDL mixes with its faster blitter (the tests above).
+      if (ownSize && plain) continue;
+      for (const bool add : {false, true}) {
+        const int tolerance = plain && !add && pastTheEdge ? 3 : 0;
+        const std::string what = std::string(c.what) + ", tint " + std::to_string(tint.r) + "," +
+                                 std::to_string(tint.g) + "," + std::to_string(tint.b) + "," +
+                                 std::to_string(tint.a) + (add ? ", added" : ", blended");
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(surface, nullptr);
+        for (int y = 0; y < kH; ++y) {
+          std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                      &picture[static_cast<std::size_t>(y * kW)], kW * 4);
+        }
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, c.textureW, c.textureH);
+        SDL_UpdateTexture(texture, nullptr, texels.data(), c.textureW * 4);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_SetTextureBlendMode(texture, add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(renderer, c.clip ? &*c.clip : nullptr);
+        SDL_RenderCopy(renderer, texture, &c.source, &to);
+        SDL_RenderFlush(renderer);
+
+        std::vector<std::uint32_t> ours = picture;
+        const SoftwareCopy copy = SoftwareCopyOf(c.source, c.textureW, c.textureH, to,
+                                                 c.clip.value_or(SDL_Rect{0, 0, kW, kH}), kW, kH);
+        if (!copy.Empty()) {
+          const auto* from = reinterpret_cast<const std::uint8_t*>(
+              &texels[static_cast<std::size_t>(copy.texels.y * c.textureW + copy.texels.x)]);
+          auto* onto = reinterpret_cast<std::uint8_t*>(
+              &ours[static_cast<std::size_t>(copy.drawn.y * kW + copy.drawn.x)]);
+          const pixel_rows::Stretch stretch{copy.texels.w,
+                                            copy.texels.h,
+                                            copy.pixels.w,
+                                            copy.pixels.h,
+                                            copy.drawn.x - copy.pixels.x,
+                                            copy.drawn.y - copy.pixels.y,
+                                            copy.drawn.w,
+                                            copy.drawn.h};
+          const pixel_rows::Tint by{tint.r, tint.g, tint.b, tint.a};
+          (add ? pixel_rows::StretchAdd : pixel_rows::StretchBlend)(from, c.textureW * 4, onto,
+                                                                    kW * 4, stretch, by);
+        }
+        for (int y = 0; y < kH; ++y) {
+          const auto* row = reinterpret_cast<const std::uint32_t*>(
+              static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+          for (int x = 0; x < kW; ++x) {
+            const std::uint32_t got = ours[static_cast<std::size_t>(y * kW + x)];
+            for (const int shift : {0, 8, 16}) {
+              ASSERT_NEAR(static_cast<int>((got >> shift) & 0xffu),
+                          static_cast<int>((row[x] >> shift) & 0xffu), tolerance)
+                  << "pixel " << x << "," << y << "; " << what;
+            }
+          }
+        }
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+      }
+    }
+  }
 }
 
 }  // namespace
