@@ -21,7 +21,8 @@
 // thread's CPU time (on a busy machine the wall time also holds the waits for a core; with a GPU
 // the drawing itself happens elsewhere), cpu_draw_* and cpu_present_* the same CPU time split
 // into drawing and presenting, present_p50_ms presenting's wall time, uploads and mpx_upload
-// (texture uploads per frame and their megapixels), drawn (renderers drawn per frame, mean),
+// (texture uploads per frame and their megapixels), n_culled (batched pictures wholly outside
+// the target, not sent), atlas_pages (held at the end), drawn (renderers drawn per frame, mean),
 // load_ms (the level loading: its scene built from the level file and its people placed),
 // first_picture_ms (drawing the first frame after that as the game's window does: every picture
 // in view rasterised at once, side by side, then the frame drawn),
@@ -301,6 +302,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["n_mixed"] = static_cast<double>(stats.mixed) / timedFrames;
   state.counters["batches"] = static_cast<double>(stats.batches) / timedFrames;
   state.counters["targets"] = static_cast<double>(stats.targetSwitches) / timedFrames;
+  state.counters["atlas_pages"] = stats.atlasPages;
   state.counters["n_culled"] = static_cast<double>(stats.culled) / timedFrames;
   state.counters["uploads"] = static_cast<double>(stats.uploads) / timedFrames;
   state.counters["mpx_upload"] = stats.uploadPixels / timedFrames / 1e6;

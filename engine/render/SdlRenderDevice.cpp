@@ -68,29 +68,47 @@ struct SdlRenderDevice::Handle {
 struct AtlasPage {
   static constexpr int kSize = 2048;
   static constexpr int kGutter = 2;
+  // Shelves are opened this much taller than their first picture (rounded up to a multiple), so
+  // that pictures of about the same height share them.
+  static constexpr int kShelfStep = 8;
+
+  struct Shelf {
+    int y;
+    int height;
+    int cursorX;
+  };
 
   std::shared_ptr<SdlRenderDevice::Handle> owner;
   SDL_Texture* texture = nullptr;
-  int shelfY = 0;
-  int shelfHeight = 0;
-  int cursorX = 0;
+  std::vector<Shelf> shelves;
+  int usedHeight = 0;  // rows taken by shelves, from the top
 
   ~AtlasPage() {
     owner->FlushIfUsing(texture);
     SDL_DestroyTexture(texture);
   }
-  // The top-left corner of a `w` x `h` place, or false when the page is full.
+  // The top-left corner of a `w` x `h` place, or false when the page has none. A picture goes on
+  // the lowest shelf it fits on, unless that shelf is far taller than the picture and a shelf of
+  // its own height can still be opened: the pages then fill from the top with little room lost
+  // (a driver keeping textures in its own memory holds only the rows written).
   bool Place(int w, int h, SDL_Point& at) {
     const int needW = w + 2 * kGutter, needH = h + 2 * kGutter;
-    if (cursorX + needW > kSize) {
-      shelfY += shelfHeight;
-      shelfHeight = 0;
-      cursorX = 0;
+    if (needW > kSize || needH > kSize) return false;
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves) {
+      if (shelf.height < needH || shelf.cursorX + needW > kSize) continue;
+      if (best == nullptr || shelf.height < best->height) best = &shelf;
     }
-    if (shelfY + needH > kSize || needW > kSize) return false;
-    at = {cursorX + kGutter, shelfY + kGutter};
-    cursorX += needW;
-    shelfHeight = std::max(shelfHeight, needH);
+    const int openHeight = std::min(kSize, (needH + kShelfStep - 1) / kShelfStep * kShelfStep);
+    const bool canOpen = usedHeight + openHeight <= kSize;
+    if (best == nullptr || (best->height > openHeight + openHeight / 2 && canOpen)) {
+      if (!canOpen) return false;
+      shelves.push_back({usedHeight, openHeight, 0});
+      usedHeight += openHeight;
+      best = &shelves.back();
+    }
+    at = {best->cursorX + kGutter, best->y + kGutter};
+    best->cursorX += needW;
     return true;
   }
 };
@@ -626,6 +644,9 @@ void SdlRenderDevice::Batch(const Texture& picture, const TextureQuad& quad, con
 
 const SdlRenderDevice::DrawStats& SdlRenderDevice::Stats() {
   stats_.batches = handle_->flushes - flushesAtReset_;
+  stats_.atlasPages = static_cast<int>(
+      std::count_if(handle_->pages.begin(), handle_->pages.end(),
+                    [](const std::weak_ptr<AtlasPage>& p) { return !p.expired(); }));
   return stats_;
 }
 
@@ -804,8 +825,14 @@ std::unique_ptr<Texture> SdlRenderDevice::PlaceOnAtlas(int width, int height,
   Handle& h = *handle_;
   std::erase_if(h.pages, [](const std::weak_ptr<AtlasPage>& p) { return p.expired(); });
   SDL_Point at{};
-  std::shared_ptr<AtlasPage> page = h.pages.empty() ? nullptr : h.pages.back().lock();
-  if (!page || !page->Place(width, height, at)) {
+  // The first page with room: small pictures still fill the gaps of older pages.
+  std::shared_ptr<AtlasPage> page;
+  for (const std::weak_ptr<AtlasPage>& p : h.pages) {
+    page = p.lock();
+    if (page && page->Place(width, height, at)) break;
+    page.reset();
+  }
+  if (!page) {
     SDL_Texture* t =
         SDL_CreateTexture(h.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                           AtlasPage::kSize, AtlasPage::kSize);

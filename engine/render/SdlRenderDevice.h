@@ -102,6 +102,7 @@ class SdlRenderDevice final : public RenderDevice {
     long long uploads = 0;
     double uploadPixels = 0.0;
     long long culled = 0;  // batched texture draws wholly outside the target or clip, not sent
+    int atlasPages = 0;    // atlas pages held now (not reset)
   };
   [[nodiscard]] const DrawStats& Stats();
   void ResetStats();

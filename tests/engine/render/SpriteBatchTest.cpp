@@ -148,4 +148,68 @@ INSTANTIATE_TEST_SUITE_P(
                     {20, 90}}),
     [](const testing::TestParamInfo<OutsideCase>& test) { return test.param.name; });
 
+// Pictures of many sizes share atlas pages (more than one page here): each is drawn from its own
+// place, whole, with none of a neighbour's pixels; the small ones drawn at their own size show
+// their colour to their very corners and nothing beyond.
+TEST_F(SpriteBatchTest, PicturesOfMixedSizesEachKeepTheirOwnPlaceOnTheAtlas) {
+  device_->SetBatching(true);
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{256, 256}, {12, 30}, {256, 200}, {30, 12}, {7, 7}, {250, 40}};
+  constexpr int kPictures = 96;  // about 70 large ones: two pages of 2048 x 2048
+  std::vector<std::unique_ptr<Texture>> pictures;
+  std::vector<Color> colours;
+  for (int i = 0; i < kPictures; ++i) {
+    const Size size = sizes[i % 6];
+    const auto r = static_cast<std::uint8_t>(40 + (i % 10) * 20);
+    const auto g = static_cast<std::uint8_t>(40 + (i / 10) * 20);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.w * size.h) * 4u);
+    for (std::size_t p = 0; p < rgba.size(); p += 4) {
+      rgba[p] = r;
+      rgba[p + 1] = g;
+      rgba[p + 2] = 200;
+      rgba[p + 3] = 255;
+    }
+    pictures.push_back(device_->CreateTexture(size.w, size.h, rgba.data()));
+    ASSERT_NE(pictures.back(), nullptr);
+    colours.push_back(Color::FromBytes(r, g, 200));
+  }
+  device_->SetTarget(nullptr);
+  device_->Clear(Color::Black());
+  // Each squeezed into a cell of 16 pixels, in rows of 20.
+  for (int i = 0; i < kPictures; ++i) {
+    TextureQuad quad;
+    quad.texture = pictures[static_cast<std::size_t>(i)].get();
+    quad.destination = {static_cast<float>(i % 20 * 16), static_cast<float>(i / 20 * 16), 12.f,
+                        12.f};
+    device_->DrawTexture(quad);
+  }
+  PixelImage image = device_->Capture();
+  for (int i = 0; i < kPictures; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(
+        Near(image.At(i % 20 * 16 + 6, i / 20 * 16 + 6), colours[static_cast<std::size_t>(i)]));
+  }
+  // The 7 x 7 ones at their own size.
+  device_->Clear(Color::Black());
+  for (int i = 4; i < kPictures; i += 6) {
+    TextureQuad quad;
+    quad.texture = pictures[static_cast<std::size_t>(i)].get();
+    quad.destination = {static_cast<float>(i % 20 * 16), static_cast<float>(i / 20 * 16), 7.f, 7.f};
+    device_->DrawTexture(quad);
+  }
+  image = device_->Capture();
+  for (int i = 4; i < kPictures; i += 6) {
+    SCOPED_TRACE(i);
+    const int x = i % 20 * 16, y = i / 20 * 16;
+    const Color c = colours[static_cast<std::size_t>(i)];
+    for (const auto& [px, py] : {std::pair{0, 0}, {6, 0}, {0, 6}, {6, 6}}) {
+      EXPECT_TRUE(Near(image.At(x + px, y + py), c));
+    }
+    EXPECT_TRUE(Near(image.At(x + 7, y + 3), Color::Black()));
+    EXPECT_TRUE(Near(image.At(x + 3, y + 7), Color::Black()));
+  }
+}
+
 }  // namespace
