@@ -38,15 +38,19 @@ TEST(PixelRows, BlendAndAddGiveTheExactMixAtEveryWidth) {
       src[i] = alpha << 24 | (random() & 0xffffffu);
       dst[i] = 0xff000000u | (random() & 0xffffffu);
     }
-    for (const bool add : {false, true}) {
-      SCOPED_TRACE(add ? "added" : "blended");
+    // Blended eight at a time where the processor can, and four at a time.
+    for (const int way : {0, 1, 2}) {
+      const bool add = way == 2;
+      SCOPED_TRACE(add ? "added" : way == 1 ? "blended four at a time" : "blended");
       std::vector<std::uint32_t> out = dst;
       const auto* s = reinterpret_cast<const std::uint8_t*>(src.data());
       auto* d = reinterpret_cast<std::uint8_t*>(out.data());
       if (add) {
         pixel_rows::Add(s, width * 4, d, width * 4, width, kHeight);
       } else {
+        pixel_rows::BlendFourWide(way == 1);
         pixel_rows::Blend(s, width * 4, d, width * 4, width, kHeight);
+        pixel_rows::BlendFourWide(false);
       }
       for (std::size_t i = 0; i < src.size(); ++i) {
         const std::uint32_t a = src[i] >> 24;
