@@ -108,15 +108,22 @@ class FrameRateReport {
     if (!started_) {
       started_ = true;
       start_ = now;
+      end_ = now;
       return;
     }
     work_.push_back(workSeconds);
+    const double sinceLast = std::chrono::duration<double>(now - end_).count();
     end_ = now;
     // The steady rate leaves out the first second as well, where pictures coming into view or
-    // drawn at a new size are rasterised the first time they are drawn.
+    // drawn at a new size are rasterised the first time they are drawn; the first second's own
+    // line says whether one of its frames missed the schedule.
     if (now - start_ >= std::chrono::seconds(1)) {
       if (steadyFrames_ == 0) steadyStart_ = now;
       ++steadyFrames_;
+    } else {
+      ++firstSecond_.frames;
+      firstSecond_.slowestWork = std::max(firstSecond_.slowestWork, workSeconds);
+      firstSecond_.longestGap = std::max(firstSecond_.longestGap, sinceLast);
     }
   }
   void Print(std::ostream& out) const {
@@ -129,6 +136,9 @@ class FrameRateReport {
     out << "cindervale: " << work_.size() << " frames in " << seconds << " s ("
         << static_cast<double>(work_.size()) / seconds << " per second), work per frame "
         << sorted[sorted.size() / 2] * 1e3 << " ms median, " << p95 * 1e3 << " ms p95\n";
+    out << "cindervale: the first second " << firstSecond_.frames << " frames, the slowest's work "
+        << firstSecond_.slowestWork * 1e3 << " ms, the longest time between two frames "
+        << firstSecond_.longestGap * 1e3 << " ms\n";
     if (steadyFrames_ < 2) return;
     const double steadySeconds = std::chrono::duration<double>(end_ - steadyStart_).count();
     out << "cindervale: after the first second " << steadyFrames_ - 1 << " frames in "
@@ -143,6 +153,11 @@ class FrameRateReport {
   std::chrono::steady_clock::time_point end_;  // the last frame's, not the picture's writing
   std::chrono::steady_clock::time_point steadyStart_;
   long steadyFrames_ = 0;
+  struct {
+    long frames = 0;
+    double slowestWork = 0.0;
+    double longestGap = 0.0;  // from one frame shown to the next
+  } firstSecond_;
   std::vector<double> work_;
 };
 

@@ -19,7 +19,9 @@
 // and place_ms (the second frame, the people placed), both medians; picture_ms, the median of
 // the first picture drawn after each load as the game's window draws it (everything in view
 // rasterised at its size, side by side: PrepareFirstPicture); ready_ms, the median of the two
-// together (from asking for the level to its first picture).
+// together (from asking for the level to its first picture); next_ms, the median of the frame
+// drawn right after the first picture, unchanged (what the first picture left for the next
+// frame to make).
 //
 // Instructions of the loading alone: CG_LOAD=1 valgrind --tool=callgrind --instr-atstart=no
 // bench/level_load --benchmark_filter=people:5000 (only the timed loads are recorded); of the
@@ -69,7 +71,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Timings {
-  std::vector<double> total, build, place, picture, ready;
+  std::vector<double> total, build, place, picture, ready, next;
 };
 
 enum class Profile { None, Load, Picture };
@@ -110,6 +112,11 @@ void LoadOnce(SdlRenderDevice& device, const MakeLevel& makeLevel, Timings& out,
   device.Present();
   out.picture.push_back(Since(drawStart));
   out.ready.push_back(Since(start));
+  // The frame after it, drawn again as it stands: what the first picture left to the next one.
+  const auto nextStart = std::chrono::steady_clock::now();
+  render.Draw();
+  device.Present();
+  out.next.push_back(Since(nextStart));
   if (profile == Profile::Picture) CALLGRIND_STOP_INSTRUMENTATION;
   out.total.push_back(total);
   out.build.push_back(built);
@@ -140,6 +147,7 @@ void Run(benchmark::State& state, const MakeLevel& makeLevel) {
   state.counters["build_ms"] = Percentile(t.build, 0.5) * 1e3;
   state.counters["place_ms"] = Percentile(t.place, 0.5) * 1e3;
   state.counters["picture_ms"] = Percentile(t.picture, 0.5) * 1e3;
+  state.counters["next_ms"] = Percentile(t.next, 0.5) * 1e3;
   state.counters["ready_ms"] = Percentile(t.ready, 0.5) * 1e3;
   Assets::Get().Clear();
 }

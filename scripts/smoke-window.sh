@@ -3,7 +3,8 @@
 # lets it run, takes a screenshot through the window's renderer and checks that the picture is
 # not blank: once for the game as it starts, once for the widget gallery, once for the game in a
 # phone-shaped window (--phone), and once for the largest level in a 1920 x 1080 window, which
-# prints the frame rate it held (the "frames in ... per second" line).
+# prints the frame rate it held (the "frames in ... per second" line), its first second after
+# the level's first picture (the slowest frame's work) and the rate after that first second.
 #
 # Usage: scripts/smoke-window.sh [frames]     (build folder: $CINDERVALE_BUILD, default
 #                                               build/release)

@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Eight pixels at a time where the processor has AVX2 (asked at run time: the build targets
+// every x86-64).
+#define PIXEL_ROWS_AVX2 1
+#endif
 
 namespace pixel_rows {
 namespace {
@@ -135,17 +141,44 @@ void Rows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch
     int x = 0;
 #if defined(__SSE2__)
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; x + 4 <= width; x += 4) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+    const auto group = [&](__m128i sv, int at) {
       const __m128i alpha = _mm_and_si128(sv, alphaBits);
       // Runs of clear texels (most of a person's picture) leave the picture as it is.
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
-      __m128i* at = reinterpret_cast<__m128i*>(d + x * 4);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) return;
+      __m128i* to = reinterpret_cast<__m128i*>(d + at * 4);
       if (opaqueCopies && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
-        _mm_storeu_si128(at, sv);  // the inside of a picture: most of what is not clear
+        _mm_storeu_si128(to, sv);  // the inside of a picture: most of what is not clear
+        return;
+      }
+      _mm_storeu_si128(to, four(sv, _mm_loadu_si128(to)));
+    };
+    // Sixteen texels looked at together first: most are all opaque or all clear.
+    for (; x + 16 <= width; x += 16) {
+      const auto* at = reinterpret_cast<const __m128i*>(s + x * 4);
+      const __m128i s0 = _mm_loadu_si128(at), s1 = _mm_loadu_si128(at + 1);
+      const __m128i s2 = _mm_loadu_si128(at + 2), s3 = _mm_loadu_si128(at + 3);
+      const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
+      const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphaBits), _mm_setzero_si128())) ==
+          0xffff) {
         continue;
       }
-      _mm_storeu_si128(at, four(sv, _mm_loadu_si128(at)));
+      if (opaqueCopies &&
+          _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaBits), alphaBits)) == 0xffff) {
+        auto* to = reinterpret_cast<__m128i*>(d + x * 4);
+        _mm_storeu_si128(to, s0);
+        _mm_storeu_si128(to + 1, s1);
+        _mm_storeu_si128(to + 2, s2);
+        _mm_storeu_si128(to + 3, s3);
+        continue;
+      }
+      group(s0, x);
+      group(s1, x + 4);
+      group(s2, x + 8);
+      group(s3, x + 12);
+    }
+    for (; x + 4 <= width; x += 4) {
+      group(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4)), x);
     }
 #else
     (void)four;
@@ -226,10 +259,70 @@ void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int ds
                                                                             columns.data());
 }
 
+#if defined(PIXEL_ROWS_AVX2)
+bool fourWide = false;
+
+#define PIXEL_ROWS_WIDE __attribute__((target("avx2")))
+
+PIXEL_ROWS_WIDE inline __m256i Div255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+PIXEL_ROWS_WIDE inline __m256i AlphaOf(__m256i wide) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xff), 0xff);
+}
+
+// Blend's rows eight pixels at a time, the rest of a row four or one at a time (the same result).
+PIXEL_ROWS_WIDE void BlendRowsAvx2(const std::uint8_t* src, int srcPitch, std::uint8_t* dst,
+                                   int dstPitch, int width, int height) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+    std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x * 4));
+      const __m256i alpha = _mm256_and_si256(sv, alphaBits);
+      if (_mm256_testz_si256(alpha, alpha)) continue;  // all clear
+      auto* at = reinterpret_cast<__m256i*>(d + x * 4);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+        _mm256_storeu_si256(at, sv);  // all opaque
+        continue;
+      }
+      // Unpacked and packed within each half: the pixels stay in their order.
+      const __m256i dv = _mm256_loadu_si256(at);
+      const __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+      const __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+      const __m256i aLo = AlphaOf(sLo), aHi = AlphaOf(sHi);
+      const __m256i lo = Div255(_mm256_add_epi16(
+          _mm256_mullo_epi16(sLo, aLo), _mm256_mullo_epi16(dLo, _mm256_sub_epi16(full, aLo))));
+      const __m256i hi = Div255(_mm256_add_epi16(
+          _mm256_mullo_epi16(sHi, aHi), _mm256_mullo_epi16(dHi, _mm256_sub_epi16(full, aHi))));
+      _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBits));
+    }
+    for (; x + 4 <= width; x += 4) {
+      auto* at = reinterpret_cast<__m128i*>(d + x * 4);
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+      _mm_storeu_si128(at, Blend4(sv, _mm_loadu_si128(at)));
+    }
+    for (; x < width; ++x) Store(d + x * 4, BlendPixel(Load(s + x * 4), Load(d + x * 4)));
+  }
+}
+#endif
+
 }  // namespace
 
 void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
            int height) {
+#if defined(PIXEL_ROWS_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && !fourWide) {
+    BlendRowsAvx2(src, srcPitch, dst, dstPitch, width, height);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   const auto four = [](__m128i s, __m128i d) { return Blend4(s, d); };
 #else
@@ -246,6 +339,14 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
   const auto four = 0;
 #endif
   Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
+}
+
+void BlendFourWide(bool on) {
+#if defined(PIXEL_ROWS_AVX2)
+  fourWide = on;
+#else
+  (void)on;
+#endif
 }
 
 void StretchBlend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,

@@ -19,6 +19,9 @@ void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitc
            int height);
 void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
          int height);
+// Blend eight pixels at a time where the processor can (AVX2), unless `on`: four at a time
+// everywhere (so both ways can be checked on one machine).
+void BlendFourWide(bool on);
 
 // A colour and alpha the texels are multiplied by (255 each: as they are).
 struct Tint {

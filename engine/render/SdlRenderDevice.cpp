@@ -138,6 +138,7 @@ class SdlTexture final : public RenderTarget {
     if (page_) return;  // the page goes with its last picture
     owner_->FlushIfUsing(texture_);
     owner_->prepared.Forget(texture_);
+    if (shadow_ != nullptr) SDL_DestroyTexture(shadow_);
     SDL_DestroyTexture(texture_);
   }
   SdlTexture(const SdlTexture&) = delete;
@@ -159,6 +160,34 @@ class SdlTexture final : public RenderTarget {
   // A streaming ARGB texture, whose pixels our own rows read where SDL keeps them.
   [[nodiscard]] bool Lends() const { return lends_; }
 
+  // A render target's pixels as a streaming ARGB texture (SDL lends no target's pixels), read
+  // back when it was drawn into since they were last read; nullptr when that cannot be made.
+  [[nodiscard]] SDL_Texture* Shadow(SDL_Renderer* renderer) const {
+    if (!target_) return nullptr;
+    if (shadow_ == nullptr) {
+      shadow_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  width_, height_);
+      if (shadow_ == nullptr) return nullptr;
+      shadowStale_ = true;
+    }
+    if (shadowStale_) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+      const bool read =
+          SDL_LockTexture(shadow_, nullptr, &pixels, &pitch) == 0 &&
+          SDL_SetRenderTarget(renderer, texture_) == 0 &&
+          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+      if (pixels != nullptr) SDL_UnlockTexture(shadow_);
+      SDL_SetRenderTarget(renderer, previous);
+      if (!read) return nullptr;
+      shadowStale_ = false;
+    }
+    return shadow_;
+  }
+  // Drawn into from now on: the shadow's pixels are old.
+  void MarkDrawnInto() const { shadowStale_ = true; }
+
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
   std::shared_ptr<AtlasPage> page_;
@@ -169,6 +198,8 @@ class SdlTexture final : public RenderTarget {
   bool opaque_;
   bool target_ = false;
   bool lends_ = false;
+  mutable SDL_Texture* shadow_ = nullptr;
+  mutable bool shadowStale_ = true;
 };
 
 bool Turned(float degrees) {
@@ -340,10 +371,22 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
     const bool inView = d.x >= visible.x && d.y >= visible.y &&
                         d.x + d.width <= visible.x + visible.width &&
                         d.y + d.height <= visible.y + visible.height;
+    const bool ontoScreen = mixesOnScreen_ && target_ == nullptr && flip == SDL_FLIP_NONE && !copy;
+    // A render target blended onto the screen (a camera's translucent picture) is mixed by our
+    // rows from its pixels read back once a frame: SDL's general blitter mixes it at ten times
+    // the cost of reading it.
+    SDL_Texture* lent = texture->Lends() ? t : nullptr;
+    if (ontoScreen && texture->IsTarget()) {
+      lent = texture->Shadow(handle_->renderer);
+      if (clip_) {  // put back with the screen as the target
+        const SDL_Rect r{static_cast<int>(clip_->x), static_cast<int>(clip_->y),
+                         static_cast<int>(clip_->width), static_cast<int>(clip_->height)};
+        SDL_RenderSetClipRect(handle_->renderer, &r);
+      }
+    }
     // A picture our rows mix is drawn whole as SDL would draw it, however far it reaches past the
     // view, at the cost of the pixels in view only.
-    const bool mixed =
-        texture->Lends() && mixesOnScreen_ && target_ == nullptr && flip == SDL_FLIP_NONE && !copy;
+    const bool mixed = ontoScreen && lent != nullptr;
     const auto draw = [&](const Rect& from, const Rect& to) {
       const SDL_Rect pixels{
           static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)),
@@ -382,8 +425,7 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
       ++stats_.count[kind];
       stats_.pixels[kind] += static_cast<double>(to.width) * to.height;
       const SDL_Rect onto{x, y, static_cast<int>(to.width), static_cast<int>(to.height)};
-      if (!copy && flip == SDL_FLIP_NONE &&
-          MixOntoScreen(t, pixels, onto, tint, ToSdl(quad.blend))) {
+      if (mixed && MixOntoScreen(lent, pixels, onto, tint, ToSdl(quad.blend))) {
         ++stats_.mixed;
         return;
       }
@@ -715,6 +757,7 @@ void SdlRenderDevice::SetTarget(RenderTarget* target) {
   handle_->Flush();
   FinishClear();
   ++stats_.targetSwitches;
+  if (texture != nullptr) texture->MarkDrawnInto();
   SDL_SetRenderTarget(handle_->renderer, texture != nullptr ? texture->Get() : nullptr);
   SDL_RenderSetClipRect(handle_->renderer, nullptr);
   clip_.reset();

@@ -15,28 +15,42 @@ std::uint32_t Channel(std::uint32_t p, int shift) {
 }
 
 // The rows' result worked out one channel at a time, for every row width the processor's groups
-// of four leave a remainder of, and alphas of 0, 255 and between.
+// of four and sixteen leave a remainder of, and alphas of 0, 255 and between: mixed in every
+// group, and in runs all clear or all opaque with a texel between here and there.
 TEST(PixelRows, BlendAndAddGiveTheExactMixAtEveryWidth) {
   std::mt19937 random(7);
-  for (const int width : {1, 3, 4, 5, 8, 13}) {
+  for (const int width : {1, 3, 4, 5, 8, 13, 16, 21, 37, 50}) {
     SCOPED_TRACE(width);
-    constexpr int kHeight = 3;
+    constexpr int kHeight = 4;
     std::vector<std::uint32_t> src(static_cast<std::size_t>(width * kHeight));
     std::vector<std::uint32_t> dst(src.size());
     for (std::size_t i = 0; i < src.size(); ++i) {
-      const std::uint32_t alpha = i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : random() & 0xffu;
+      const auto row = i / static_cast<std::size_t>(width);
+      const auto column = i % static_cast<std::size_t>(width);
+      const std::uint32_t runs = (column / 16) % 2 == 0 ? 255u : column == 20 ? 128u : 0u;
+      const std::uint32_t alpha = row == 1
+                                      ? (column < static_cast<std::size_t>(width) / 2 ? 255u : 0u)
+                                  : row == 2   ? runs
+                                  : row == 3   ? 255u - runs
+                                  : i % 5 == 0 ? 0u
+                                  : i % 5 == 1 ? 255u
+                                               : random() & 0xffu;
       src[i] = alpha << 24 | (random() & 0xffffffu);
       dst[i] = 0xff000000u | (random() & 0xffffffu);
     }
-    for (const bool add : {false, true}) {
-      SCOPED_TRACE(add ? "added" : "blended");
+    // Blended eight at a time where the processor can, and four at a time.
+    for (const int way : {0, 1, 2}) {
+      const bool add = way == 2;
+      SCOPED_TRACE(add ? "added" : way == 1 ? "blended four at a time" : "blended");
       std::vector<std::uint32_t> out = dst;
       const auto* s = reinterpret_cast<const std::uint8_t*>(src.data());
       auto* d = reinterpret_cast<std::uint8_t*>(out.data());
       if (add) {
         pixel_rows::Add(s, width * 4, d, width * 4, width, kHeight);
       } else {
+        pixel_rows::BlendFourWide(way == 1);
         pixel_rows::Blend(s, width * 4, d, width * 4, width, kHeight);
+        pixel_rows::BlendFourWide(false);
       }
       for (std::size_t i = 0; i < src.size(); ++i) {
         const std::uint32_t a = src[i] >> 24;

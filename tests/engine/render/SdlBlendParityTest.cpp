@@ -328,6 +328,73 @@ TEST(SdlBlendParity, APictureDrawnAFractionShortOfItsSizeCoversWhatSdlCovers) {
   EXPECT_GT(mixed, 0);
 }
 
+// A camera's picture (a render target) blended onto the screen stretched and faded, as the
+// interface shows the minimap: mixed by our rows from its pixels read back, which must be the
+// ones last drawn into it, frame after frame, opaque or not, as SDL draws the same.
+TEST(SdlBlendParity, ACamerasPictureOnTheScreenShowsWhatWasLastDrawnIntoIt) {
+  constexpr int kTw = 16, kTh = 12;
+  const SDL_Rect onScreen{5, 4, 29, 19};
+  const SDL_Color fade{255, 255, 255, 77};
+  const SDL_Color ground{30, 120, 60, 255};
+  // What is drawn into the camera's picture in each frame (none: left as it was).
+  const std::optional<SDL_Color> frames[] = {SDL_Color{200, 40, 10, 255}, std::nullopt,
+                                             SDL_Color{10, 40, 220, 160},
+                                             SDL_Color{250, 250, 0, 30}};
+  for (const bool opaque : {true, false}) {
+    SCOPED_TRACE(opaque ? "opaque" : "with alpha");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_TARGET, kTw, kTh);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(target, fade.a);
+
+    auto device = SdlRenderDevice::CreateHeadless(kW, kH);
+    ASSERT_NE(device, nullptr);
+    const std::unique_ptr<RenderTarget> camera = device->CreateTarget(kTw, kTh, opaque);
+    ASSERT_NE(camera, nullptr);
+    for (const std::optional<SDL_Color>& into : frames) {
+      if (into) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, into->r, into->g, into->b, into->a);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        device->SetTarget(camera.get());
+        device->Clear(ColorOf(*into));
+        device->SetTarget(nullptr);
+      }
+      SDL_SetRenderDrawColor(renderer, ground.r, ground.g, ground.b, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderCopy(renderer, target, nullptr, &onScreen);
+      SDL_RenderFlush(renderer);
+      std::vector<std::uint32_t> want(static_cast<std::size_t>(kW * kH));
+      for (int y = 0; y < kH; ++y) {
+        std::memcpy(&want[static_cast<std::size_t>(y * kW)],
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+      }
+
+      device->ResetStats();
+      device->Clear(ColorOf(ground));
+      TextureQuad quad;
+      quad.texture = camera.get();
+      quad.destination = {static_cast<float>(onScreen.x), static_cast<float>(onScreen.y),
+                          static_cast<float>(onScreen.w), static_cast<float>(onScreen.h)};
+      quad.tint = ColorOf(fade);
+      device->DrawTexture(quad);
+      EXPECT_EQ(device->Stats().mixed, 1);
+      int worst = 0;
+      const std::string where = Compare(device->Capture(), want, worst);
+      EXPECT_EQ(worst, 0) << where;
+      device->EndFrame();
+    }
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+}
+
 // One stretched or tinted copy mixed by our rows where SoftwareCopyOf says SDL mixes it, against
 // SDL's software renderer drawing it over the same picture: the same to the bit, but for a plain
 // blend stretched past the screen's edge (SDL stretches that into a scratch picture, which its
