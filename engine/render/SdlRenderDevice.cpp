@@ -423,7 +423,12 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                        : copy ? DrawStats::kCopyOpaque
                               : DrawStats::kCopyBlended;
       ++stats_.count[kind];
-      stats_.pixels[kind] += static_cast<double>(to.width) * to.height;
+      // (The part in view: a picture our rows mix is drawn whole, however far past the view.)
+      const float seenW =
+          std::min(to.x + to.width, visible.x + visible.width) - std::max(to.x, visible.x);
+      const float seenH =
+          std::min(to.y + to.height, visible.y + visible.height) - std::max(to.y, visible.y);
+      stats_.pixels[kind] += static_cast<double>(seenW) * seenH;
       const SDL_Rect onto{x, y, static_cast<int>(to.width), static_cast<int>(to.height)};
       if (mixed && MixOntoScreen(lent, pixels, onto, tint, ToSdl(quad.blend))) {
         ++stats_.mixed;
@@ -436,6 +441,9 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
                           static_cast<SDL_RendererFlip>(flip));
       }
     };
+    const bool seen = d.x < visible.x + visible.width && d.x + d.width > visible.x &&
+                      d.y < visible.y + visible.height && d.y + d.height > visible.y;
+    if (!seen) return;
     if (mixed || inView) {
       draw(source, d);
     } else {
