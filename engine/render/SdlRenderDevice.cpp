@@ -882,10 +882,19 @@ PixelImage SdlRenderDevice::ReadCurrent() {
   image.height = static_cast<int>(size.y);
   image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
                     4u);
-  if (SDL_RenderReadPixels(handle_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                           image.width * 4) != 0) {
-    Log::Error(std::string("cannot read the picture back: ") + SDL_GetError());
-    return {};
+  // In bands of rows: SDL's OpenGL renderers read into a buffer of their own as large as what is
+  // asked for before converting it into ours, which for a whole 1920 x 1080 screen was 8 MB more
+  // at the window's peak (the screenshot).
+  constexpr int kBandRows = 64;
+  for (int y = 0; y < image.height; y += kBandRows) {
+    const SDL_Rect band{0, y, image.width, std::min(kBandRows, image.height - y)};
+    if (SDL_RenderReadPixels(
+            handle_->renderer, &band, SDL_PIXELFORMAT_RGBA32,
+            &image.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4u],
+            image.width * 4) != 0) {
+      Log::Error(std::string("cannot read the picture back: ") + SDL_GetError());
+      return {};
+    }
   }
   return image;
 }
