@@ -231,34 +231,6 @@ void StretchRows(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int d
   }
 }
 
-template <bool add>
-void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
-                const Stretch& stretch, Tint tint) {
-  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
-      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
-    return;
-  }
-  const bool tinted = !tint.None();
-  if (stretch.srcWidth == stretch.dstWidth) {
-    (tinted ? StretchRows<add, true, true>
-            : StretchRows<add, false, true>)(src, srcPitch, dst, dstPitch, stretch, tint, nullptr);
-    return;
-  }
-  // Each drawn column's texel, the same for every row.
-  thread_local std::vector<std::uint32_t> columns;
-  columns.resize(static_cast<std::size_t>(stretch.width));
-  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
-                             static_cast<std::uint32_t>(stretch.dstWidth);
-  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.x) * step;
-  for (std::uint32_t& column : columns) {
-    column = (position >> 16) * 4u;
-    position += step;
-  }
-  (tinted ? StretchRows<add, true, false> : StretchRows<add, false, false>)(src, srcPitch, dst,
-                                                                            dstPitch, stretch, tint,
-                                                                            columns.data());
-}
-
 #if defined(PIXEL_ROWS_AVX2)
 bool fourWide = false;
 
@@ -271,6 +243,118 @@ PIXEL_ROWS_WIDE inline __m256i Div255(__m256i x) {
 PIXEL_ROWS_WIDE inline __m256i AlphaOf(__m256i wide) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wide, 0xff), 0xff);
 }
+
+// StretchRows eight pixels at a time (texels gathered), the rest of a row four or one at a time.
+template <bool add, bool tinted, bool sameWidth>
+PIXEL_ROWS_WIDE void StretchRowsAvx2(const std::uint8_t* src, int srcPitch, std::uint8_t* dst,
+                                     int dstPitch, const Stretch& stretch, Tint tint,
+                                     const std::uint32_t* columns) {
+  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcHeight) << 16) /
+                             static_cast<std::uint32_t>(stretch.dstHeight);
+  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.y) * step;
+  if (sameWidth) src += static_cast<std::ptrdiff_t>(stretch.x) * 4;
+  const __m128i tints4 =
+      _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m256i tints = _mm256_broadcastsi128_si256(tints4);
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const int width = stretch.width;
+  for (int y = 0; y < stretch.height; ++y, position += step) {
+    const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(position >> 16) * srcPitch;
+    std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      const __m256i sv =
+          sameWidth ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x * 4))
+                    : _mm256_i32gather_epi32(
+                          reinterpret_cast<const int*>(s),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x)), 1);
+      const __m256i alpha = _mm256_and_si256(sv, alphaBits);
+      if (_mm256_testz_si256(alpha, alpha)) continue;  // clear whatever the tint
+      auto* at = reinterpret_cast<__m256i*>(d + x * 4);
+      if (!tinted && !add && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+        _mm256_storeu_si256(at, sv);
+        continue;
+      }
+      __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
+      if (tinted) {
+        sLo = Div255(_mm256_mullo_epi16(sLo, tints));
+        sHi = Div255(_mm256_mullo_epi16(sHi, tints));
+      }
+      const __m256i aLo = AlphaOf(sLo), aHi = AlphaOf(sHi);
+      const __m256i pLo = Div255(_mm256_mullo_epi16(sLo, aLo));
+      const __m256i pHi = Div255(_mm256_mullo_epi16(sHi, aHi));
+      const __m256i dv = _mm256_loadu_si256(at);
+      if (add) {
+        _mm256_storeu_si256(
+            at, _mm256_or_si256(_mm256_adds_epu8(dv, _mm256_packus_epi16(pLo, pHi)), alphaBits));
+        continue;
+      }
+      const __m256i dLo = _mm256_unpacklo_epi8(dv, zero), dHi = _mm256_unpackhi_epi8(dv, zero);
+      const __m256i lo =
+          _mm256_add_epi16(pLo, Div255(_mm256_mullo_epi16(dLo, _mm256_sub_epi16(full, aLo))));
+      const __m256i hi =
+          _mm256_add_epi16(pHi, Div255(_mm256_mullo_epi16(dHi, _mm256_sub_epi16(full, aHi))));
+      _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), alphaBits));
+    }
+    const auto texel = [&](int i) { return s + (sameWidth ? i * 4 : columns[i]); };
+    for (; x + 4 <= width; x += 4) {
+      const __m128i sv = sameWidth ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4))
+                                   : _mm_setr_epi32(static_cast<int>(Load(texel(x))),
+                                                    static_cast<int>(Load(texel(x + 1))),
+                                                    static_cast<int>(Load(texel(x + 2))),
+                                                    static_cast<int>(Load(texel(x + 3))));
+      auto* at = reinterpret_cast<__m128i*>(d + x * 4);
+      _mm_storeu_si128(at, Stretch4<add, tinted>(sv, _mm_loadu_si128(at), tints4));
+    }
+    for (; x < width; ++x) {
+      Store(d + x * 4, StretchPixel<add>(Load(texel(x)), Load(d + x * 4), tint));
+    }
+  }
+}
+#endif
+
+template <bool add>
+void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                const Stretch& stretch, Tint tint) {
+  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
+      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
+    return;
+  }
+  using RowsOf = void (*)(const std::uint8_t*, int, std::uint8_t*, int, const Stretch&, Tint,
+                          const std::uint32_t*);
+  const bool tinted = !tint.None();
+  const bool sameWidth = stretch.srcWidth == stretch.dstWidth;
+  RowsOf rows = sameWidth
+                    ? (tinted ? StretchRows<add, true, true> : StretchRows<add, false, true>)
+                    : (tinted ? StretchRows<add, true, false> : StretchRows<add, false, false>);
+#if defined(PIXEL_ROWS_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && !fourWide) {
+    rows = sameWidth
+               ? (tinted ? StretchRowsAvx2<add, true, true> : StretchRowsAvx2<add, false, true>)
+               : (tinted ? StretchRowsAvx2<add, true, false> : StretchRowsAvx2<add, false, false>);
+  }
+#endif
+  if (sameWidth) {
+    rows(src, srcPitch, dst, dstPitch, stretch, tint, nullptr);
+    return;
+  }
+  // Each drawn column's texel, the same for every row.
+  thread_local std::vector<std::uint32_t> columns;
+  columns.resize(static_cast<std::size_t>(stretch.width));
+  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
+                             static_cast<std::uint32_t>(stretch.dstWidth);
+  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.x) * step;
+  for (std::uint32_t& column : columns) {
+    column = (position >> 16) * 4u;
+    position += step;
+  }
+  rows(src, srcPitch, dst, dstPitch, stretch, tint, columns.data());
+}
+
+#if defined(PIXEL_ROWS_AVX2)
 
 // Blend's rows eight pixels at a time, the rest of a row four or one at a time (the same result).
 PIXEL_ROWS_WIDE void BlendRowsAvx2(const std::uint8_t* src, int srcPitch, std::uint8_t* dst,
@@ -341,7 +425,7 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
   Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
 }
 
-void BlendFourWide(bool on) {
+void FourWide(bool on) {
 #if defined(PIXEL_ROWS_AVX2)
   fourWide = on;
 #else

@@ -19,9 +19,6 @@ void Blend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitc
            int height);
 void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch, int width,
          int height);
-// Blend eight pixels at a time where the processor can (AVX2), unless `on`: four at a time
-// everywhere (so both ways can be checked on one machine).
-void BlendFourWide(bool on);
 
 // A colour and alpha the texels are multiplied by (255 each: as they are).
 struct Tint {
@@ -51,5 +48,9 @@ void StretchBlend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int 
                   const Stretch& stretch, Tint tint);
 void StretchAdd(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
                 const Stretch& stretch, Tint tint);
+
+// Blend and stretch eight pixels at a time where the processor can (AVX2), unless `on`: four at a
+// time everywhere (so that both ways can be checked on one machine).
+void FourWide(bool on);
 
 }  // namespace pixel_rows

@@ -48,9 +48,9 @@ TEST(PixelRows, BlendAndAddGiveTheExactMixAtEveryWidth) {
       if (add) {
         pixel_rows::Add(s, width * 4, d, width * 4, width, kHeight);
       } else {
-        pixel_rows::BlendFourWide(way == 1);
+        pixel_rows::FourWide(way == 1);
         pixel_rows::Blend(s, width * 4, d, width * 4, width, kHeight);
-        pixel_rows::BlendFourWide(false);
+        pixel_rows::FourWide(false);
       }
       for (std::size_t i = 0; i < src.size(); ++i) {
         const std::uint32_t a = src[i] >> 24;

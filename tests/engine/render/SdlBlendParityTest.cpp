@@ -484,35 +484,41 @@ TEST(SdlBlendParity, OurStretchedAndTintedRowsMixWhatSdlMixes) {
         SDL_RenderCopy(renderer, texture, &c.source, &to);
         SDL_RenderFlush(renderer);
 
-        std::vector<std::uint32_t> ours = picture;
         const SoftwareCopy copy = SoftwareCopyOf(c.source, c.textureW, c.textureH, to,
                                                  c.clip.value_or(SDL_Rect{0, 0, kW, kH}), kW, kH);
-        if (!copy.Empty()) {
-          const auto* from = reinterpret_cast<const std::uint8_t*>(
-              &texels[static_cast<std::size_t>(copy.texels.y * c.textureW + copy.texels.x)]);
-          auto* onto = reinterpret_cast<std::uint8_t*>(
-              &ours[static_cast<std::size_t>(copy.drawn.y * kW + copy.drawn.x)]);
-          const pixel_rows::Stretch stretch{copy.texels.w,
-                                            copy.texels.h,
-                                            copy.pixels.w,
-                                            copy.pixels.h,
-                                            copy.drawn.x - copy.pixels.x,
-                                            copy.drawn.y - copy.pixels.y,
-                                            copy.drawn.w,
-                                            copy.drawn.h};
-          const pixel_rows::Tint by{tint.r, tint.g, tint.b, tint.a};
-          (add ? pixel_rows::StretchAdd : pixel_rows::StretchBlend)(from, c.textureW * 4, onto,
-                                                                    kW * 4, stretch, by);
-        }
-        for (int y = 0; y < kH; ++y) {
-          const auto* row = reinterpret_cast<const std::uint32_t*>(
-              static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-          for (int x = 0; x < kW; ++x) {
-            const std::uint32_t got = ours[static_cast<std::size_t>(y * kW + x)];
-            for (const int shift : {0, 8, 16}) {
-              ASSERT_NEAR(static_cast<int>((got >> shift) & 0xffu),
-                          static_cast<int>((row[x] >> shift) & 0xffu), tolerance)
-                  << "pixel " << x << "," << y << "; " << what;
+        // Eight pixels at a time where the processor can, and four at a time.
+        for (const bool fourWide : {false, true}) {
+          std::vector<std::uint32_t> ours = picture;
+          if (!copy.Empty()) {
+            const auto* from = reinterpret_cast<const std::uint8_t*>(
+                &texels[static_cast<std::size_t>(copy.texels.y * c.textureW + copy.texels.x)]);
+            auto* onto = reinterpret_cast<std::uint8_t*>(
+                &ours[static_cast<std::size_t>(copy.drawn.y * kW + copy.drawn.x)]);
+            const pixel_rows::Stretch stretch{copy.texels.w,
+                                              copy.texels.h,
+                                              copy.pixels.w,
+                                              copy.pixels.h,
+                                              copy.drawn.x - copy.pixels.x,
+                                              copy.drawn.y - copy.pixels.y,
+                                              copy.drawn.w,
+                                              copy.drawn.h};
+            const pixel_rows::Tint by{tint.r, tint.g, tint.b, tint.a};
+            pixel_rows::FourWide(fourWide);
+            (add ? pixel_rows::StretchAdd : pixel_rows::StretchBlend)(from, c.textureW * 4, onto,
+                                                                      kW * 4, stretch, by);
+            pixel_rows::FourWide(false);
+          }
+          for (int y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < kW; ++x) {
+              const std::uint32_t got = ours[static_cast<std::size_t>(y * kW + x)];
+              for (const int shift : {0, 8, 16}) {
+                ASSERT_NEAR(static_cast<int>((got >> shift) & 0xffu),
+                            static_cast<int>((row[x] >> shift) & 0xffu), tolerance)
+                    << "pixel " << x << "," << y << "; " << what
+                    << (fourWide ? ", four at a time" : "");
+              }
             }
           }
         }
