@@ -380,6 +380,7 @@ std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
     Fail("image:" + sprite.Name(), "broken image " + entry.path + ": " + why);
     entry.path.clear();
     entry.info = ImageInfo{};
+    ++forgettings_;
     entry.svgText.clear();
     texture = Placeholder();
   }
@@ -526,6 +527,7 @@ void Assets::ReleaseSounds() {
 }
 
 void Assets::Clear() {
+  ++forgettings_;
   recording_.reset();
   images_.clear();
   textures_.clear();

@@ -53,6 +53,10 @@ class Assets {
 
   // The image's own size (the stand-in's when it is missing or broken).
   [[nodiscard]] ImageInfo Image(const Sprite& sprite);
+  // Changes each time what Image() said may no longer hold: everything loaded forgotten (Clear,
+  // SetRoot) or an image found broken when first drawn (it is the stand-in from then on). While
+  // it stays the same, a caller may keep what Image() said.
+  [[nodiscard]] std::uint64_t Forgettings() const { return forgettings_; }
   // The sprite's texture on the current device, rasterised for about `pixelSize` pixels on its
   // longer side (0: its own size; SVGs are rendered in power-of-two steps so zooming stays sharp
   // without a texture per frame). nullptr for an empty sprite or when there is no device.
@@ -137,6 +141,7 @@ class Assets {
 
   std::map<RasterKey, Raster> textures_;
   std::uint64_t frame_ = 0;
+  std::uint64_t forgettings_ = 0;
   std::shared_ptr<Texture> placeholder_;
   std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
   std::set<std::string> failures_;

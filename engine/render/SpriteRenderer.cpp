@@ -10,9 +10,14 @@
 Vec2 SpriteRenderer::LocalSize() const {
   if (size.x > 0.f && size.y > 0.f) return size;
   if (sprite.Empty() || pixelsPerUnit <= 0.f) return {};
-  const Assets::ImageInfo info = Assets::Get().Image(sprite);
-  return {static_cast<float>(info.width) / pixelsPerUnit,
-          static_cast<float>(info.height) / pixelsPerUnit};
+  Assets& assets = Assets::Get();
+  if (imageKnown_ != assets.Forgettings() + 1 || !(imageOf_ == sprite)) {
+    const Assets::ImageInfo info = assets.Image(sprite);
+    imageSize_ = {static_cast<float>(info.width), static_cast<float>(info.height)};
+    imageOf_ = sprite;
+    imageKnown_ = assets.Forgettings() + 1;
+  }
+  return imageSize_ / pixelsPerUnit;
 }
 
 Rect SpriteRenderer::WorldBounds() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "assets/Sprite.h"
 #include "render/Renderer.h"
 
@@ -46,4 +48,11 @@ class SpriteRenderer final : public Renderer {
 
   DrawnSize drawn_[kCamerasRemembered];
   unsigned char nextSlot_ = 0;  // the slot a camera not remembered takes
+  // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
+  // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
+  // the size every frame: a lookup by name for each of thousands of sprites cost more than
+  // comparing the name kept here, which sits in the renderer itself.
+  mutable Sprite imageOf_;
+  mutable Vec2 imageSize_{};
+  mutable std::uint64_t imageKnown_ = 0;
 };

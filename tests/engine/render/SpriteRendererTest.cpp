@@ -1,5 +1,7 @@
 #include <SDL_image.h>
 
+#include <functional>
+
 #include "HeadlessRenderFixture.h"
 #include "render/RenderTexture.h"
 #include "render/SpriteRenderer.h"
@@ -278,6 +280,54 @@ TEST_F(SpriteRendererTest, EveryCameraCullsByWhereRenderersAreThisFrame) {
   EXPECT_TRUE(Near(image.At(160, 90), kBlue));
   EXPECT_TRUE(Near(photoCentre(), kBlack));
   EXPECT_EQ(render_->LastDrawCount(), 1u);
+}
+
+// A sprite keeps its image's size between frames: another sprite, another pixelsPerUnit, the
+// cache forgetting everything (a new folder) or finding the image broken when it is first drawn
+// (the stand-in's size from then on) each give the size anew; a file changed while the cache
+// remembers it does not.
+TEST_F(SpriteRendererTest, TheImagesOwnSizeFollowsTheSpriteAndWhatTheCacheKnows) {
+  assets_.Square("test/small", "#ff0000", 50);
+  assets_.Square("test/big", "#ff0000", 200);
+  assets_.Write("art/test/body.svg", "<!-- <svg width=\"50\" height=\"50\"> -->");
+  AddCamera();
+  SpriteRenderer& sprite = AddSprite("test/small", {0.f, 0.f});
+  const float stand = Assets::kPlaceholderSize / 100.f;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec2 expected;
+  } steps[] = {
+      {"first asked", [] {}, {0.5f, 0.5f}},
+      {"another sprite", [&] { sprite.sprite = Sprite("test/big"); }, {2.f, 2.f}},
+      {"another pixelsPerUnit", [&] { sprite.pixelsPerUnit = 50.f; }, {4.f, 4.f}},
+      {"the file changed, still remembered",
+       [&] { assets_.Square("test/big", "#ff0000", 100); },
+       {4.f, 4.f}},
+      {"a new folder", [&] { Assets::Get().SetRoot(assets_.Root()); }, {2.f, 2.f}},
+      {"cleared",
+       [&] {
+         assets_.Square("test/big", "#ff0000", 300);
+         Assets::Get().Clear();
+       },
+       {6.f, 6.f}},
+      {"a sound header",
+       [&] {
+         sprite.sprite = Sprite("test/body");
+         sprite.pixelsPerUnit = 100.f;
+       },
+       {0.5f, 0.5f}},
+      {"its body found broken when drawn", [&] { (void)Frame(); }, {stand, stand}},
+      {"a size set",
+       [&] {
+         sprite.size = {3.f, 1.f};
+       },
+       {3.f, 1.f}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(sprite.LocalSize(), step.expected) << step.what;
+  }
 }
 
 }  // namespace
