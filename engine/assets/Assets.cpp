@@ -305,35 +305,65 @@ std::shared_ptr<Texture> Assets::Placeholder() {
 }
 
 std::shared_ptr<Texture> Assets::GetTexture(const Sprite& sprite, int pixelSize) {
+  return SteppedTexture(sprite, pixelSize, nullptr);
+}
+
+std::shared_ptr<Texture> Assets::SteppedTexture(const Sprite& sprite, int pixelSize,
+                                                KeptRaster* keep) {
   if (sprite.Empty() || device_ == nullptr) return nullptr;
   ImageEntry& entry = Entry(sprite);
   if (entry.path.empty()) return Placeholder();
   const RasterKey key{sprite.Name(), entry.svg ? RasterSize(pixelSize) : 0, -1};
-  return Rasterise(sprite, entry, key);
+  return Rasterise(sprite, entry, key, keep);
 }
 
 std::shared_ptr<Texture> Assets::GetTextureAtSize(const Sprite& sprite, int width, int height) {
+  return TextureAtSize(sprite, width, height, nullptr);
+}
+
+Texture* Assets::GetTextureAtSize(const Sprite& sprite, int width, int height, KeptRaster& kept) {
+  using Item = std::pair<const RasterKey, Raster>;
+  if (kept.raster_ != nullptr && kept.drops_ == drops_ && kept.width_ == width &&
+      kept.height_ == height) {
+    Item& item = *static_cast<Item*>(kept.raster_);
+    if (item.first.name == sprite.Name()) {
+      item.second.lastUse = frame_;
+      return item.second.texture.get();
+    }
+  }
+  kept = KeptRaster{};
+  const std::shared_ptr<Texture> texture = TextureAtSize(sprite, width, height, &kept);
+  kept.drops_ = drops_;
+  kept.width_ = width;
+  kept.height_ = height;
+  // The cache holds what it gave (an entry of its own, or the stand-in) until a sweep.
+  return texture.get();
+}
+
+std::shared_ptr<Texture> Assets::TextureAtSize(const Sprite& sprite, int width, int height,
+                                               KeptRaster* keep) {
   if (sprite.Empty() || device_ == nullptr) return nullptr;
   ImageEntry& entry = Entry(sprite);
   if (entry.path.empty()) return Placeholder();
   if (!entry.svg || width <= 0 || height <= 0 || width > kLargestExactSide ||
       height > kLargestExactSide || static_cast<long>(width) * height > kLargestExactArea) {
-    return GetTexture(sprite, std::max(width, height));
+    return SteppedTexture(sprite, std::max(width, height), keep);
   }
-  return Rasterise(sprite, entry, {sprite.Name(), width, height});
+  return Rasterise(sprite, entry, {sprite.Name(), width, height}, keep);
 }
 
 std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& entry,
-                                           const RasterKey& key) {
+                                           const RasterKey& key, KeptRaster* keep) {
   if (auto found = textures_.find(key); found != textures_.end()) {
     found->second.lastUse = frame_;
+    if (keep != nullptr) keep->raster_ = &*found;
     return found->second.texture;
   }
   if (recording_) {
     recording_->insert(key);
     return nullptr;
   }
-  return Store(sprite, entry, key, entry.svg ? SvgRaster(entry, key) : SvgPixels{});
+  return Store(sprite, entry, key, entry.svg ? SvgRaster(entry, key) : SvgPixels{}, keep);
 }
 
 SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
@@ -354,10 +384,10 @@ SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
 }
 
 std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
-                                       const RasterKey& key, SvgPixels pixels) {
+                                       const RasterKey& key, SvgPixels pixels, KeptRaster* keep) {
   if (entry.svg && !pixels.Ok() && pixels.cannotStretch) {
     // Not a document we can resize: the stepped raster.
-    return GetTexture(sprite, std::max(key.width, key.height));
+    return SteppedTexture(sprite, std::max(key.width, key.height), keep);
   }
   std::string why = pixels.error;
   if (!entry.svg) {
@@ -384,7 +414,8 @@ std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
     entry.svgText.clear();
     texture = Placeholder();
   }
-  textures_.emplace(key, Raster{texture, frame_});
+  const auto stored = textures_.emplace(key, Raster{texture, frame_}).first;
+  if (keep != nullptr) keep->raster_ = &*stored;
   return texture;
 }
 
@@ -439,15 +470,17 @@ void Assets::EndFrame() {
   constexpr std::uint64_t kSweepEvery = 60;
   constexpr std::uint64_t kKeepFrames = 300;
   if (frame_ % kSweepEvery != 0) return;
-  std::erase_if(textures_, [this](const auto& item) {
+  const std::size_t dropped = std::erase_if(textures_, [this](const auto& item) {
     const Raster& r = item.second;
     return r.lastUse + kKeepFrames < frame_ && r.texture.use_count() == 1;
   });
+  if (dropped != 0) ++drops_;
 }
 
 void Assets::SetDevice(TextureFactory* device) {
   if (device == device_) return;
   textures_.clear();
+  ++drops_;
   placeholder_.reset();
   device_ = device;
 }
@@ -531,6 +564,7 @@ void Assets::Clear() {
   recording_.reset();
   images_.clear();
   textures_.clear();
+  ++drops_;
   placeholder_.reset();
   sounds_.clear();
   failures_.clear();

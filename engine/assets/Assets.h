@@ -68,6 +68,20 @@ class Assets {
   // from GetTexture.
   [[nodiscard]] std::shared_ptr<Texture> GetTextureAtSize(const Sprite& sprite, int width,
                                                           int height);
+  // Which raster GetTextureAtSize gave a caller last time: asked again for the same sprite at the
+  // same size, it is found without a lookup by name while the cache has let go of no raster
+  // since (thousands of sprites ask every frame; a lookup hashes and compares their names).
+  class KeptRaster {
+    friend class Assets;
+    void* raster_ = nullptr;  // the cache's entry
+    std::uint64_t drops_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+  };
+  // GetTextureAtSize through `kept`, which names the raster from then on. The texture is held by
+  // the cache at least until its EndFrame.
+  [[nodiscard]] Texture* GetTextureAtSize(const Sprite& sprite, int width, int height,
+                                          KeptRaster& kept);
   // The end of a drawn frame (the render stage calls it): textures no one has asked for in the
   // last few seconds' frames, and no one holds, are let go, so sizes drawn once (a zoom, a
   // building passed by) do not pile up.
@@ -130,18 +144,24 @@ class Assets {
   std::optional<std::string> root_;
   TextureFactory* device_ = nullptr;
   std::unordered_map<std::string, ImageEntry> images_;
-  std::shared_ptr<Texture> Rasterise(const Sprite& sprite, ImageEntry& entry, const RasterKey& key);
+  // `keep`, when given, names the raster found or made.
+  std::shared_ptr<Texture> Rasterise(const Sprite& sprite, ImageEntry& entry, const RasterKey& key,
+                                     KeptRaster* keep = nullptr);
+  std::shared_ptr<Texture> TextureAtSize(const Sprite& sprite, int width, int height,
+                                         KeptRaster* keep);
+  std::shared_ptr<Texture> SteppedTexture(const Sprite& sprite, int pixelSize, KeptRaster* keep);
   // The pixels of one raster of an SVG (any thread: it reads only the entry).
   static SvgPixels SvgRaster(const ImageEntry& entry, const RasterKey& key);
   // The texture of `pixels` (an SVG's; other images are loaded here) kept under `key`; the
   // stand-in, and the image reported broken, when it cannot be made.
   std::shared_ptr<Texture> Store(const Sprite& sprite, ImageEntry& entry, const RasterKey& key,
-                                 SvgPixels pixels);
+                                 SvgPixels pixels, KeptRaster* keep = nullptr);
   std::optional<std::set<RasterKey>> recording_;
 
   std::map<RasterKey, Raster> textures_;
   std::uint64_t frame_ = 0;
   std::uint64_t forgettings_ = 0;
+  std::uint64_t drops_ = 0;  // changes whenever a raster is let go (a KeptRaster may name it)
   std::shared_ptr<Texture> placeholder_;
   std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
   std::set<std::string> failures_;

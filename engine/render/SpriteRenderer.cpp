@@ -33,19 +33,22 @@ Rect SpriteRenderer::WorldBounds() const {
   return Rect::FromCenter(t.Position(), {2.f * reach, 2.f * reach});
 }
 
-bool SpriteRenderer::SameSizeAsLastTime(const void* camera, int width, int height) {
+SpriteRenderer::DrawnSize& SpriteRenderer::SizeIn(const void* camera, int width, int height,
+                                                  bool& same) {
   for (DrawnSize& d : drawn_) {
     if (!d.used || d.camera != camera) continue;
-    const bool same = d.width == width && d.height == height;
+    same = d.width == width && d.height == height;
     d.width = width;
     d.height = height;
-    return same;
+    return d;
   }
   // The first draw in a camera: most sprites stay at the size they first have, so that is the
   // raster made (a stepped one would be made only to be replaced the next frame).
-  drawn_[nextSlot_] = {camera, width, height, true};
+  DrawnSize& slot = drawn_[nextSlot_];
+  slot = {camera, width, height, true, {}};
   nextSlot_ = static_cast<unsigned char>((nextSlot_ + 1) % kCamerasRemembered);
-  return true;
+  same = true;
+  return slot;
 }
 
 void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
@@ -70,16 +73,23 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   // changing size (a tween, a zoom) uses the stepped raster, scaled, so that no frame rasterises.
   const int width = static_cast<int>(std::lround(pixels.x));
   const int height = static_cast<int>(std::lround(pixels.y));
-  const bool steady = SameSizeAsLastTime(view.camera, width, height) && width > 0 && height > 0;
-  const std::shared_ptr<Texture> texture =
-      steady ? Assets::Get().GetTextureAtSize(sprite, width, height)
-             : Assets::Get().GetTexture(sprite,
-                                        static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))));
-  if (!texture) return;
+  bool same = false;
+  DrawnSize& slot = SizeIn(view.camera, width, height, same);
+  const bool steady = same && width > 0 && height > 0;
+  std::shared_ptr<Texture> stepped;
+  Texture* texture = nullptr;
+  if (steady) {
+    texture = Assets::Get().GetTextureAtSize(sprite, width, height, slot.raster);
+  } else {
+    stepped =
+        Assets::Get().GetTexture(sprite, static_cast<int>(std::ceil(std::max(pixels.x, pixels.y))));
+    texture = stepped.get();
+  }
+  if (texture == nullptr) return;
 
   const Vec2 at = view.WorldToPixel(t.Position());
   TextureQuad quad;
-  quad.texture = texture.get();
+  quad.texture = texture;
   if (steady) {
     quad.destination = {std::round(at.x - pivotOnScreen.x * pixels.x),
                         std::round(at.y - pivotOnScreen.y * pixels.y), static_cast<float>(width),

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "assets/Assets.h"
 #include "assets/Sprite.h"
 #include "render/Renderer.h"
 
@@ -40,11 +41,12 @@ class SpriteRenderer final : public Renderer {
     int width = 0;
     int height = 0;
     bool used = false;
+    Assets::KeptRaster raster;  // the raster drawn there at that size
   };
   static constexpr int kCamerasRemembered = 4;
-  // True when the sprite had this size in this camera's last draw, or this is its first draw
-  // there; remembers it for the next.
-  bool SameSizeAsLastTime(const void* camera, int width, int height);
+  // The camera's slot, holding this size from now on; `same` tells whether the sprite had this
+  // size in this camera's last draw, or this is its first draw there.
+  DrawnSize& SizeIn(const void* camera, int width, int height, bool& same);
 
   DrawnSize drawn_[kCamerasRemembered];
   unsigned char nextSlot_ = 0;  // the slot a camera not remembered takes

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "../render/HeadlessRenderFixture.h"
 #include "render/SpriteRenderer.h"
@@ -106,6 +107,59 @@ TEST_F(AssetsTest, ExactSizesAreRasterisedOnceAndLetGoWhenNoOneUsesThem) {
   EXPECT_TRUE(unused.expired());
   EXPECT_EQ(Assets::Get().GetTextureAtSize("flat", 30, 30), held);
   EXPECT_EQ(Assets::Get().GetTextureAtSize("wide", 20, 20), inUse);
+}
+
+// A caller keeping the raster it was given (every sprite does, for each camera) gets what a
+// lookup by name would give, whatever changed: the sprite, the size, rasters let go, the cache
+// cleared, the device changed.
+TEST_F(AssetsTest, AKeptRasterIsWhatALookupWouldGive) {
+  assets_.Write("art/wide.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                "<rect width=\"200\" height=\"50\" fill=\"#00ff00\"/></svg>");
+  assets_.Square("flat", "#ff0000", 8);
+  Assets& assets = Assets::Get();
+  const auto sweep = [&] {
+    for (int frame = 0; frame < 600; ++frame) assets.EndFrame();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Sprite sprite;
+    int width, height;
+  } steps[] = {
+      {"first asked", [] {}, "wide", 90, 70},
+      {"asked again", [] {}, "wide", 90, 70},
+      {"another size", [] {}, "wide", 40, 40},
+      {"another sprite", [] {}, "flat", 40, 40},
+      {"beyond the largest exact raster", [] {}, "wide", 5000, 40},
+      {"missing", [] {}, "missing", 10, 10},
+      {"back to the first", [] {}, "wide", 90, 70},
+      {"after rasters were let go", sweep, "wide", 90, 70},
+      {"after the cache was cleared", [&] { assets.Clear(); }, "wide", 90, 70},
+      {"on another device",
+       [&] {
+         device_ = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+         render_->SetDevice(device_.get());
+       },
+       "wide", 90, 70},
+  };
+  Assets::KeptRaster kept;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Texture* given = assets.GetTextureAtSize(step.sprite, step.width, step.height, kept);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given, assets.GetTextureAtSize(step.sprite, step.width, step.height).get());
+  }
+
+  // Asked for only through the kept raster, frame after frame, it is not let go.
+  const std::weak_ptr<Texture> drawn = assets.GetTextureAtSize("flat", 30, 30);
+  Assets::KeptRaster flat;
+  for (int frame = 0; frame < 600; ++frame) {
+    ASSERT_EQ(assets.GetTextureAtSize("flat", 30, 30, flat), drawn.lock().get());
+    assets.EndFrame();
+  }
+  EXPECT_FALSE(drawn.expired());
 }
 
 TEST_F(AssetsTest, ASizeComesFromTheFileWithoutRasterisingIt) {
