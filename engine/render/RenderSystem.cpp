@@ -4,6 +4,7 @@
 
 #include "assets/Assets.h"
 #include "core/Runtime.h"
+#include "core/SceneObject.h"
 #include "render/Camera.h"
 #include "render/Renderer.h"
 #include "render/Screen.h"
@@ -56,7 +57,7 @@ std::weak_ptr<void> RenderSystem::AddRenderer(Renderer& renderer) {
   if (renderer.slot_ < renderers_.size() && renderers_[renderer.slot_] == &renderer) return token_;
   renderer.slot_ = renderers_.size();
   renderers_.push_back(&renderer);
-  candidatesKept_ = false;
+  candidatesStale_ = true;
   return token_;
 }
 
@@ -66,7 +67,7 @@ void RenderSystem::RemoveRenderer(Renderer& renderer) {
   renderers_[slot] = renderers_.back();
   renderers_[slot]->slot_ = slot;
   renderers_.pop_back();
-  candidatesKept_ = false;
+  candidatesStale_ = true;
 }
 
 std::weak_ptr<void> RenderSystem::AddCamera(Camera& camera) {
@@ -88,7 +89,7 @@ void RenderSystem::Draw() {
   lastDrawCount_ = 0;
   if (device_ == nullptr) return;
   drawing_ = true;
-  candidatesKept_ = false;
+  ++measure_;
   device_->SetTarget(nullptr);
   const Vec2 size = device_->OutputSize();
   Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -133,7 +134,6 @@ void RenderSystem::Draw() {
   device_->EndFrame();
   Assets::Get().EndFrame();
   drawing_ = false;
-  candidatesKept_ = false;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -157,27 +157,41 @@ void RenderSystem::RenderCamera(Camera& camera) {
   }
 
   const Rect seen = view.WorldBounds();
-  if (!candidatesKept_) {
+  if (candidatesStale_) {
     candidates_.clear();
     candidates_.reserve(renderers_.size());
-    for (Renderer* r : renderers_) candidates_.push_back({r, r->Object().Layer(), false, {}});
-    candidatesKept_ = drawing_;
+    for (Renderer* r : renderers_) candidates_.push_back({r, &r->Object(), 0, 0, false, {}});
+    candidatesStale_ = false;
+    ++measure_;  // nothing measured holds for the new list
   }
+  if (!drawing_) ++measure_;  // a camera drawn alone learns everything anew
   drawList_.clear();
-  for (Candidate& c : candidates_) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = candidates_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(candidates_[i + kAhead].object);
+      __builtin_prefetch(candidates_[i + kAhead].renderer);
+    }
+    Candidate& c = candidates_[i];
+    if (c.measure != measure_) {
+      c.measure = measure_;
+      c.layer = c.object->Layer();
+      c.measured = false;
+    }
     if (!camera.SeesLayer(c.layer)) continue;
     if (!c.measured) {
       c.bounds = c.renderer->WorldBounds();
       c.measured = true;
     }
     if (!Overlaps(seen, c.bounds)) continue;
-    drawList_.push_back(c.renderer);
+    drawList_.push_back({c.renderer->sortingOrder, c.renderer->Sequence(), c.renderer});
   }
-  std::sort(drawList_.begin(), drawList_.end(), [](const Renderer* a, const Renderer* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->Sequence() < b->Sequence();
+  std::sort(drawList_.begin(), drawList_.end(), [](const Drawn& a, const Drawn& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
   });
-  for (Renderer* r : drawList_) r->Draw(*device_, view);
+  for (const Drawn& d : drawList_) d.renderer->Draw(*device_, view);
   lastDrawCount_ += drawList_.size();
 
   if (!full) device_->SetClip(std::nullopt);

@@ -11,6 +11,7 @@
 class Camera;
 class Renderer;
 class Runtime;
+class SceneObject;
 
 // The frame's render stage (after LateUpdate): draws the world through every active camera, then
 // the overlays (the UI) on top, onto the render device. Without a device (headless runs that take
@@ -84,18 +85,29 @@ class RenderSystem final : public EngineSystem {
   std::vector<OverlayEntry> overlays_;
   ScreenCover screenCover_;
   OverlayId nextOverlay_ = 1;
-  std::vector<Renderer*> drawList_;
-  // Each renderer's layer and (once a camera has asked) world bounds, kept while one Draw() runs:
-  // the level's cameras (the view, the minimap, the target's photo) look at the same renderers,
-  // which do not move while the frame is drawn.
+  // Every renderer with its object, kept until one joins or leaves; each Draw() reads its layer
+  // and (once a camera has asked) world bounds again, once for all cameras: the level's cameras
+  // (the view, the minimap, the target's photo) look at the same renderers, which do not move
+  // while the frame is drawn. The objects are read here in turn, a few ahead of need: thousands
+  // of renderers and their transforms lie all over memory.
   struct Candidate {
     Renderer* renderer;
+    const SceneObject* object;
+    std::uint64_t measure;  // the measure_ its layer and bounds are of
     int layer;
-    bool measured;
+    bool measured;  // bounds
     Rect bounds;
   };
+  // A renderer to draw with its place in the drawing order, so that sorting reads no renderer.
+  struct Drawn {
+    int order;
+    std::uint64_t sequence;
+    Renderer* renderer;
+  };
   std::vector<Candidate> candidates_;
-  bool candidatesKept_ = false;  // candidates_ holds this Draw()'s renderers
-  bool drawing_ = false;         // inside Draw()
+  bool candidatesStale_ = true;  // a renderer joined or left since candidates_ was made
+  std::uint64_t measure_ = 0;    // changes for each Draw(), and for each RenderCamera() outside one
+  std::vector<Drawn> drawList_;
+  bool drawing_ = false;  // inside Draw()
   std::size_t lastDrawCount_ = 0;
 };

@@ -20,9 +20,24 @@ Vec2 SpriteRenderer::LocalSize() const {
   return imageSize_ / pixelsPerUnit;
 }
 
+namespace {
+struct Placement {
+  Vec2 position;
+  Vec2 scale;
+};
+
+// Under objects that only group (the crowd's, the bombs'), the world values are the local ones:
+// one walk up the chain instead of one for the position and one for the scale.
+Placement PlacementOf(const Transform& t) {
+  const Transform* parent = t.Parent();
+  if (parent == nullptr || parent->IsIdentityChain()) return {t.LocalPosition(), t.LocalScale()};
+  return {t.Position(), t.LossyScale()};
+}
+}  // namespace
+
 Rect SpriteRenderer::WorldBounds() const {
-  const Transform& t = GetTransform();
-  const Vec2 scale = t.LossyScale();
+  const Placement placed = PlacementOf(GetTransform());
+  const Vec2 scale = placed.scale;
   const Vec2 local = LocalSize();
   const float w = local.x * std::fabs(scale.x);
   const float h = local.y * std::fabs(scale.y);
@@ -30,7 +45,7 @@ Rect SpriteRenderer::WorldBounds() const {
   const float fx = std::max(pivot.x, 1.f - pivot.x) * w;
   const float fy = std::max(pivot.y, 1.f - pivot.y) * h;
   const float reach = std::sqrt(fx * fx + fy * fy);
-  return Rect::FromCenter(t.Position(), {2.f * reach, 2.f * reach});
+  return Rect::FromCenter(placed.position, {2.f * reach, 2.f * reach});
 }
 
 SpriteRenderer::DrawnSize& SpriteRenderer::SizeIn(const void* camera, int width, int height,
@@ -54,7 +69,8 @@ SpriteRenderer::DrawnSize& SpriteRenderer::SizeIn(const void* camera, int width,
 void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   if (sprite.Empty() || color.a <= 0.f) return;
   const Transform& t = GetTransform();
-  const Vec2 scale = t.LossyScale();
+  const Placement placed = PlacementOf(t);
+  const Vec2 scale = placed.scale;
   const Vec2 local = LocalSize();
   const float ppu = view.PixelsPerUnit();
   const Vec2 pixels{local.x * std::fabs(scale.x) * ppu, local.y * std::fabs(scale.y) * ppu};
@@ -87,7 +103,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   }
   if (texture == nullptr) return;
 
-  const Vec2 at = view.WorldToPixel(t.Position());
+  const Vec2 at = view.WorldToPixel(placed.position);
   TextureQuad quad;
   quad.texture = texture;
   if (steady) {

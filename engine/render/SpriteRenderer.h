@@ -33,6 +33,15 @@ class SpriteRenderer final : public Renderer {
   void Draw(RenderDevice& device, const CameraView& view) override;
 
  private:
+  // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
+  // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
+  // the size every frame: a lookup by name for each of thousands of sprites cost more than
+  // comparing the name kept here, which sits in the renderer itself
+  // (next to the fields culling reads, before the cameras' slots).
+  mutable Sprite imageOf_;
+  mutable Vec2 imageSize_{};
+  mutable std::uint64_t imageKnown_ = 0;
+
   // Whole pixels of the last draw in each of the last few cameras that drew it: a sprite the
   // minimap, the large map or a photo also shows has another size there every frame, and is
   // steady in each.
@@ -50,11 +59,4 @@ class SpriteRenderer final : public Renderer {
 
   DrawnSize drawn_[kCamerasRemembered];
   unsigned char nextSlot_ = 0;  // the slot a camera not remembered takes
-  // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
-  // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
-  // the size every frame: a lookup by name for each of thousands of sprites cost more than
-  // comparing the name kept here, which sits in the renderer itself.
-  mutable Sprite imageOf_;
-  mutable Vec2 imageSize_{};
-  mutable std::uint64_t imageKnown_ = 0;
 };
