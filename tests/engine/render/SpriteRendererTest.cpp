@@ -282,6 +282,55 @@ TEST_F(SpriteRendererTest, EveryCameraCullsByWhereRenderersAreThisFrame) {
   EXPECT_EQ(render_->LastDrawCount(), 1u);
 }
 
+// What the render system keeps of its renderers between frames (the list, each one's object)
+// never hides what changed since: the drawing order, a renderer joining or leaving, a move, and
+// a camera drawn on its own after the frame.
+TEST_F(SpriteRendererTest, WhatIsKeptOfTheRenderersFollowsTheirChanges) {
+  assets_.Square("test/green", "#00ff00");
+  Camera& camera = AddCamera();
+  SpriteRenderer& red = AddSprite("test/red", {0.f, 0.f}, 0);
+  AddSprite("test/blue", {0.f, 0.f}, 1);
+  SpriteRenderer* green = nullptr;
+  const auto alone = [&] {
+    render_->RenderCamera(camera);
+    return device_->Capture();
+  };
+  struct Step {
+    const char* what;
+    std::function<PixelImage()> change;
+    Color expected;
+  } steps[] = {
+      {"as built", [&] { return Frame(); }, kBlue},
+      {"red ordered above",
+       [&] {
+         red.sortingOrder = 2;
+         return Frame();
+       },
+       kRed},
+      {"green joins out of view",
+       [&] {
+         green = &AddSprite("test/green", {30.f, 0.f}, 5);
+         return Frame();
+       },
+       kRed},
+      {"green moved into view, one camera drawn alone",
+       [&] {
+         green->GetTransform().SetPosition({0.f, 0.f});
+         return alone();
+       },
+       kGreen},
+      {"green leaves",
+       [&] {
+         green->SetEnabled(false);
+         return Frame();
+       },
+       kRed},
+  };
+  for (const Step& step : steps) {
+    EXPECT_TRUE(Near(step.change().At(160, 90), step.expected)) << step.what;
+  }
+}
+
 // A sprite keeps its image's size between frames: another sprite, another pixelsPerUnit, the
 // cache forgetting everything (a new folder) or finding the image broken when it is first drawn
 // (the stand-in's size from then on) each give the size anew; a file changed while the cache
