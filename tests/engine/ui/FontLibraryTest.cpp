@@ -103,7 +103,7 @@ TEST_F(FontLibraryTest, WithoutAFontTextIsLaidOutWithFixedMetricsAndNotDrawn) {
 // asset) is read whole. Either way it is the same font.
 TEST_F(FontLibraryTest, AFontIsReadFromItsFileOrWholeFromAStream) {
   if (!hasFont_) GTEST_SKIP() << "no font on this machine";
-  ASSERT_EQ(TTF_WasInit() != 0 || TTF_Init() == 0, true) << TTF_GetError();
+  ASSERT_TRUE(TTF_WasInit() != 0 || TTF_Init() == 0) << TTF_GetError();
   const std::vector<std::uint8_t> bytes = *AssetFile::Read(Path("font.ttc"));
   struct Case {
     const char* name;
