@@ -425,6 +425,22 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
   Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
 }
 
+bool Clear(const std::uint8_t* src, int srcPitch, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+    // The alphas of a row gathered in one word (the loop the compiler widens), a row at a time so
+    // that a picture with texels to show stops early.
+    std::uint32_t alphas = 0;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t texel = 0;
+      std::memcpy(&texel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      alphas |= texel;
+    }
+    if ((alphas >> 24) != 0u) return false;
+  }
+  return true;
+}
+
 void FourWide(bool on) {
 #if defined(PIXEL_ROWS_AVX2)
   fourWide = on;

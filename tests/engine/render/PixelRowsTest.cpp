@@ -117,4 +117,33 @@ TEST(PixelRows, TheScreenShowsWhatSdlDrawsIntoATexture) {
   }
 }
 
+// A part counts as clear only when no texel of it has any alpha, whatever its colour; texels
+// outside the part (past its width within the pitch, below its rows) do not count.
+TEST(PixelRows, ClearOnlyWhenNoTexelOfThePartHasAlpha) {
+  constexpr int kPitchTexels = 24, kRows = 6;
+  struct Case {
+    const char* name;
+    int x, y;  // the texel given some alpha (-1: none)
+    std::uint32_t texel;
+    int width, height;  // the part asked about, from the top-left
+    bool clear;
+  };
+  const Case cases[] = {
+      {"all clear, coloured", -1, -1, 0, 21, kRows, true},
+      {"alpha 1 in the last texel", 20, 5, 0x01000000u, 21, kRows, false},
+      {"opaque in the first texel", 0, 0, 0xff000000u, 21, kRows, false},
+      {"alpha 128 in the middle of a row", 9, 2, 0x80ffffffu, 21, kRows, false},
+      {"alpha past the part's width", 22, 1, 0xff000000u, 21, kRows, true},
+      {"alpha below the part's rows", 3, 5, 0xff000000u, 21, kRows - 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> texels(kPitchTexels * kRows, 0x00ffa020u);
+    if (c.x >= 0) texels[static_cast<std::size_t>(c.y * kPitchTexels + c.x)] = c.texel;
+    EXPECT_EQ(pixel_rows::Clear(reinterpret_cast<const std::uint8_t*>(texels.data()),
+                                kPitchTexels * 4, c.width, c.height),
+              c.clear);
+  }
+}
+
 }  // namespace

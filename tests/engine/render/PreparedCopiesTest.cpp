@@ -139,4 +139,65 @@ TEST(PreparedCopies, ACopyNeverShowsPixelsThatAreGone) {
   }
 }
 
+// A sliced frame whose middle is clear (the focus ring round a button over the whole screen)
+// stretches that middle over most of the screen: it is left out, neither mixed nor copied, and the
+// picture is the same. A part with one texel of the least alpha, or the whole frame, is drawn.
+TEST(PreparedCopies, APartOfAPictureWithNothingToShowIsLeftOut) {
+  constexpr int kFrame = 24, kBorder = 6;
+  std::vector<std::uint8_t> frame = Flat(kFrame, kFrame, 250, 200, 40);
+  for (int y = kBorder; y < kFrame - kBorder; ++y) {
+    for (int x = kBorder; x < kFrame - kBorder; ++x) {
+      std::uint8_t* p = &frame[static_cast<std::size_t>((y * kFrame + x) * 4)];
+      p[3] = 0;  // its colour kept: only the alpha makes it clear
+    }
+  }
+  std::vector<std::uint8_t> faint = frame;
+  faint[static_cast<std::size_t>(((kFrame / 2) * kFrame + kFrame / 2) * 4 + 3)] = 1;
+  const float middle = static_cast<float>(kFrame - 2 * kBorder);
+  struct PartCase {
+    const char* name;
+    const std::vector<std::uint8_t>* pixels;
+    Rect source;
+    BlendMode blend;
+    bool leftOut;
+  };
+  const PartCase cases[] = {
+      {"the clear middle", &frame, {6.f, 6.f, middle, middle}, BlendMode::Alpha, true},
+      {"the clear middle, added", &frame, {6.f, 6.f, middle, middle}, BlendMode::Additive, true},
+      {"a middle with one faint texel",
+       &faint,
+       {6.f, 6.f, middle, middle},
+       BlendMode::Alpha,
+       false},
+      {"the whole frame", &frame, {0.f, 0.f, 24.f, 24.f}, BlendMode::Alpha, false},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
+    ASSERT_NE(device, nullptr);
+    const std::unique_ptr<Texture> texture =
+        device->CreateTexture(kFrame, kFrame, c.pixels->data());
+    ASSERT_NE(texture, nullptr);
+    TextureQuad quad;
+    quad.texture = texture.get();
+    quad.source = c.source;
+    quad.destination = {4.f, 6.f, 88.f, 80.f};
+    quad.tint = {1.f, 0.9f, 0.8f, 1.f};
+    quad.blend = c.blend;
+    TextureQuad nothing = quad;
+    nothing.tint = Color::Clear();
+    const PixelImage ground = DrawFrame(*device, nothing);
+    device->ResetStats();
+    PixelImage drawn;
+    for (int frameDrawn = 0; frameDrawn < 3; ++frameDrawn) drawn = DrawFrame(*device, quad);
+    EXPECT_EQ(device->Stats().clear, c.leftOut ? 3 : 0);
+    EXPECT_EQ(device->Stats().prepared > 0, !c.leftOut);
+    if (c.leftOut) {
+      EXPECT_EQ(LargestDifference(ground, drawn), 0);
+    } else {
+      EXPECT_GT(LargestDifference(ground, drawn), 0);
+    }
+  }
+}
+
 }  // namespace
