@@ -42,9 +42,11 @@ class PreparedCopies {
 
   // The copy for `key`, made on `renderer` in `format`, when it was also drawn in the previous
   // frame (or earlier in this one); nullptr otherwise, or when there is no room. Making one
-  // (`made`) draws into a texture of its own, changes the source's blend mode and modulation and
-  // puts the renderer's target back; the caller then restores its clip and the source's state.
-  // `lend`: the copy is a streaming texture (ARGB), whose pixels can be read where they are.
+  // through the renderer (`made`) draws into a texture of its own, changes the source's blend
+  // mode and modulation and puts the renderer's target back; the caller then restores its clip
+  // and the source's state. `lend`: the copy is a streaming texture (ARGB), whose pixels can be
+  // read where they are; from a source that lends its own, our rows (PixelRows) make it straight
+  // from them, and the renderer's state is left alone.
   SDL_Texture* Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format, bool lend,
                    bool& made);
   // Before `source` goes: its copies go too.

@@ -61,12 +61,14 @@ struct Case {
   Rect destination;
   Color tint;
   BlendMode blend;
-  bool copied = true;  // drawn from a copy from the third frame on
+  bool copied = true;   // drawn from a copy from the third frame on
+  bool opaque = false;  // a picture without alpha (kept in the screen's layout, lending nothing)
 };
 
 // The software renderer draws a picture it would stretch or tint the same way in frame after
 // frame from a copy made once; the picture must come out as SDL draws it directly (within SDL's
-// own rounding between its blitters), whether stretched up, shrunk, tinted, faded or added. One
+// own rounding between its blitters), whether stretched up, shrunk, tinted, faded or added, made
+// by our rows from the pixels a picture lends or by SDL from one without alpha. One
 // reaching past the view's edge is mixed whole by our own rows from the picture itself, frame
 // after frame (a copy of it would be made whole).
 TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
@@ -80,12 +82,21 @@ TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
        BlendMode::Alpha,
        false},
       {"added, faded", {12.f, 30.f, 48.f, 40.f}, {1.f, 1.f, 1.f, 0.3f}, BlendMode::Additive},
+      {"opaque, stretched and faded",
+       {10.f, 8.f, 70.f, 50.f},
+       {1.f, 0.7f, 1.f, 0.6f},
+       BlendMode::Alpha,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
     ASSERT_NE(device, nullptr);
-    const std::vector<std::uint8_t> pixels = Gradient(32, 32);
+    std::vector<std::uint8_t> pixels = Gradient(32, 32);
+    if (c.opaque) {
+      for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
     const std::unique_ptr<Texture> texture = device->CreateTexture(32, 32, pixels.data());
     ASSERT_NE(texture, nullptr);
     TextureQuad quad;
