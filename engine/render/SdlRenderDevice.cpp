@@ -383,9 +383,11 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   // Blended or added, texels that are all clear leave every pixel as it was, at any size, tint or
   // angle: such a part of a picture (the middle of a sliced frame, as of the focus ring round a
   // button covering the screen) is not drawn. Drawn, its pixels would be mixed at the size shown,
-  // and a copy of them made that large (PreparedCopies). Small draws are not worth asking about.
+  // and a copy of them made that large (PreparedCopies). Only a part blown up to many pixels is
+  // worth asking about: at its own size or smaller our rows pass over clear texels quickly.
   constexpr float kWorthAsking = 64.f * 64.f;
-  if (texture->Lends() && quad.destination.width * quad.destination.height >= kWorthAsking &&
+  const float area = quad.destination.width * quad.destination.height;
+  if (texture->Lends() && area >= kWorthAsking && area > source.width * source.height &&
       texture->ClearPart({static_cast<int>(std::lround(source.x)),
                           static_cast<int>(std::lround(source.y)),
                           static_cast<int>(std::lround(source.width)),
