@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assets/AssetFile.h"
 #include "assets/Assets.h"
 #include "core/Log.h"
 #include "render/RenderDevice.h"
@@ -31,6 +30,9 @@ FontLibrary& FontLibrary::Instance() {
   return library;
 }
 
+FontLibrary::FontLibrary(std::vector<std::string> searchPaths)
+    : searchPaths_(std::move(searchPaths)) {}
+
 FontLibrary::~FontLibrary() {
   glyphs_.clear();
   if (font_ != nullptr && TTF_WasInit() != 0) TTF_CloseFont(font_);
@@ -52,29 +54,33 @@ std::vector<std::string> FontLibrary::SearchPaths() {
   return paths;
 }
 
+std::vector<std::string> FontLibrary::PathsToTry() const {
+  return searchPaths_ ? *searchPaths_ : SearchPaths();
+}
+
 bool FontLibrary::Open() {
   if (tried_) return HasFont();
   tried_ = true;
   if (fallback_) return false;
-  if (!fileData_.empty()) return true;  // opened before; the fonts still read from this buffer
+  if (source_) return true;  // opened before; the font still reads from it
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Warning(std::string("text: SDL_ttf could not start (") + TTF_GetError() +
                  "); text is laid out but not drawn");
     fallback_ = true;
     return false;
   }
-  for (const std::string& path : SearchPaths()) {
-    std::optional<std::vector<std::uint8_t>> data = AssetFile::Read(path);
-    if (!data || data->empty()) continue;
-    fileData_ = std::move(*data);
+  const std::vector<std::string> paths = PathsToTry();
+  for (const std::string& path : paths) {
+    source_ = FontSource::Open(path);
+    if (!source_) continue;
     path_ = path;
     if (FontAt(32, 0) != nullptr) return true;
     Log::Warning("text: " + path + " is not a font SDL_ttf can open; trying the next one");
-    fileData_.clear();
+    source_.reset();
     path_.clear();
   }
   std::string tried;
-  for (const std::string& p : SearchPaths()) tried += (tried.empty() ? "" : ", ") + p;
+  for (const std::string& p : paths) tried += (tried.empty() ? "" : ", ") + p;
   Log::Warning("text: no font found (looked at " + tried +
                "); set CINDERVALE_FONT to a .ttf/.ttc file. Text is laid out but not drawn");
   fallback_ = true;
@@ -87,7 +93,7 @@ void FontLibrary::ReleaseTextures() {
 }
 
 bool FontLibrary::HasFont() const {
-  return !fallback_ && !fileData_.empty();
+  return !fallback_ && source_.has_value();
 }
 
 void FontLibrary::UseFallbackMetrics(bool fallback) {
@@ -97,14 +103,13 @@ void FontLibrary::UseFallbackMetrics(bool fallback) {
 }
 
 _TTF_Font* FontLibrary::FontAt(int pixelSize, int outline) {
-  if (fileData_.empty()) return nullptr;
+  if (!source_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   // One font for every size and rim: each opened font holds its own copy of the face's tables
   // (some 300 KB for this font, and the interface uses twenty-odd sizes). Sizes change rarely:
   // laid-out text and glyph pictures are kept by their users.
   if (font_ == nullptr) {
-    SDL_RWops* rw = SDL_RWFromConstMem(fileData_.data(), static_cast<int>(fileData_.size()));
-    font_ = rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    font_ = source_->OpenFont(pixelSize);
     if (font_ == nullptr) return nullptr;
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     fontSize_ = pixelSize;

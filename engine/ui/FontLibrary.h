@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ui/FontSource.h"
+
 struct _TTF_Font;
 class RenderDevice;
 class Texture;
@@ -20,7 +22,8 @@ class Texture;
 // copied from Debian's fonts-wqy-microhei by the build and installed and packed with the other
 // assets), the build folder's copy, and on a desktop the system's WenQuanYi Micro Hei
 // (/usr/share/fonts/truetype/wqy/wqy-microhei.ttc). Every one is read through SDL's file
-// functions; no font service (fontconfig) is asked. When none
+// functions; no font service (fontconfig) is asked. The file is read as the glyphs need it, not
+// kept whole in memory (see FontSource). When none
 // can be opened (a headless test machine) text is laid out with fixed metrics and not drawn, so
 // layout, hit testing and everything else keep working.
 class FontLibrary {
@@ -32,7 +35,11 @@ class FontLibrary {
   };
 
   static FontLibrary& Instance();
+  // A library of its own that looks only at these files, in order (the game uses Instance()).
+  explicit FontLibrary(std::vector<std::string> searchPaths);
   ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
 
   // Looks for and opens the font (once; later calls return the first answer).
   bool Open();
@@ -61,10 +68,13 @@ class FontLibrary {
   FontLibrary() = default;
   _TTF_Font* FontAt(int pixelSize, int outline);
 
+  [[nodiscard]] std::vector<std::string> PathsToTry() const;
+
+  std::optional<std::vector<std::string>> searchPaths_;  // nothing: SearchPaths()
   bool tried_ = false;
   bool fallback_ = false;
   std::string path_;
-  std::vector<std::uint8_t> fileData_;
+  std::optional<FontSource> source_;  // outlives font_, which reads from it
   // The font, at the pixel size and rim it was last asked for.
   _TTF_Font* font_ = nullptr;
   int fontSize_ = 0;
