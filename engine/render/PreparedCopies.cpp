@@ -81,8 +81,10 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
   if (lend) {
     if (SDL_Texture* ours = MadeByOurRows(renderer, key)) {
       copy.texture = ours;
+      copy.made = frame_;
       copy.bytes = bytes;
       bytes_ += bytes;
+      ++made_;
       return ours;
     }
   }
@@ -122,8 +124,10 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
   }
   SDL_SetRenderTarget(renderer, target);
   copy.texture = prepared;
+  copy.made = frame_;
   copy.bytes = bytes;
   bytes_ += bytes;
+  ++made_;
   return prepared;
 }
 
@@ -142,11 +146,14 @@ void PreparedCopies::EndFrame() {
   const std::uint64_t now = frame_++;
   std::erase_if(copies_, [&](const auto& entry) {
     // A picture drawn once is forgotten at once: moving and changing pictures make new ones often.
-    const std::uint64_t kept = entry.second.texture != nullptr ? kFramesKept : 1;
-    if (entry.second.lastUse + kept >= now) return false;
-    if (entry.second.texture != nullptr) {
-      SDL_DestroyTexture(entry.second.texture);
-      bytes_ -= entry.second.bytes;
+    const Copy& copy = entry.second;
+    const std::uint64_t kept = copy.texture == nullptr    ? 1
+                               : copy.lastUse > copy.made ? kFramesKept
+                                                          : kFramesOnTrial;
+    if (copy.lastUse + kept >= now) return false;
+    if (copy.texture != nullptr) {
+      SDL_DestroyTexture(copy.texture);
+      bytes_ -= copy.bytes;
     }
     return true;
   });

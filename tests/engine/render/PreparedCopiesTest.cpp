@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/PreparedCopies.h"
 #include "render/SdlRenderDevice.h"
 
 namespace {
@@ -209,6 +211,49 @@ TEST(PreparedCopies, APartOfAPictureWithNothingToShowIsLeftOut) {
       EXPECT_GT(LargestDifference(ground, drawn), 0);
     }
   }
+}
+
+// A glyph repeated in a fading text is drawn twice a frame at a new strength each frame: each
+// strength's copy is made and never drawn again. Those go after a few frames instead of filling
+// the budget; a copy drawn again in a later frame, even one frame in seven (the large map's
+// pictures), stays and is not made again.
+TEST(PreparedCopies, CopiesDrawnOnlyInTheFrameTheyWereMadeGoSoon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  SDL_Texture* glyph =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 16, 16);
+  ASSERT_NE(glyph, nullptr);
+  const std::vector<std::uint8_t> pixels = Gradient(16, 16);
+  SDL_UpdateTexture(glyph, nullptr, pixels.data(), 16 * 4);
+  {
+    PreparedCopies copies;
+    const auto draw = [&](std::uint32_t tint, int width) {
+      const PreparedCopies::Key key{glyph, 0, 0, 16, 16, width, 20, tint};
+      bool made = false;
+      return copies.Get(renderer, key, SDL_PIXELFORMAT_ARGB8888, true, made);
+    };
+    constexpr std::uint32_t kSteady = 0xffffffffu;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      const auto fading = 0xffffff00u | static_cast<std::uint32_t>(frame);
+      (void)draw(fading, 24);
+      EXPECT_NE(draw(fading, 24), nullptr) << "drawn twice in one frame: made";
+      if (frame % 7 == 0) {
+        (void)draw(kSteady, 30);
+        EXPECT_NE(draw(kSteady, 30), nullptr);
+      }
+      copies.EndFrame();
+      most = std::max(most, copies.Count());
+    }
+    EXPECT_LE(most, PreparedCopies::kFramesOnTrial + 2);
+    // One copy a frame for the fade, and the steady one once.
+    EXPECT_EQ(copies.Made(), 120u + 1u);
+  }
+  SDL_DestroyTexture(glyph);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
