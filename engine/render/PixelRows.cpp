@@ -425,6 +425,76 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
   Rows<false>(src, srcPitch, dst, dstPitch, width, height, four, AddPixel);
 }
 
+void StretchCopy(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                 const Stretch& stretch, Tint tint) {
+  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
+      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
+    return;
+  }
+  // Each drawn column's texel (a byte offset into its row), the same for every row.
+  thread_local std::vector<std::uint32_t> columns;
+  columns.resize(static_cast<std::size_t>(stretch.width));
+  const std::uint32_t stepX = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
+                              static_cast<std::uint32_t>(stretch.dstWidth);
+  std::uint32_t positionX = stepX / 2 + static_cast<std::uint32_t>(stretch.x) * stepX;
+  for (std::uint32_t& column : columns) {
+    column = (positionX >> 16) * 4u;
+    positionX += stepX;
+  }
+  const std::uint32_t stepY = (static_cast<std::uint32_t>(stretch.srcHeight) << 16) /
+                              static_cast<std::uint32_t>(stretch.dstHeight);
+  std::uint32_t positionY = stepY / 2 + static_cast<std::uint32_t>(stretch.y) * stepY;
+  const bool tinted = !tint.None();
+#if defined(__SSE2__)
+  const __m128i tints =
+      _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m128i zero = _mm_setzero_si128();
+#endif
+  const int width = stretch.width;
+  for (int y = 0; y < stretch.height; ++y, positionY += stepY) {
+    const std::uint8_t* s = src + static_cast<std::ptrdiff_t>(positionY >> 16) * srcPitch;
+    std::uint8_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    int x = 0;
+    if (!tinted) {
+      for (; x < width; ++x) Store(d + x * 4, Load(s + columns[static_cast<std::size_t>(x)]));
+      continue;
+    }
+#if defined(__SSE2__)
+    for (; x + 4 <= width; x += 4) {
+      const std::uint32_t* c = &columns[static_cast<std::size_t>(x)];
+      const __m128i sv =
+          _mm_setr_epi32(static_cast<int>(Load(s + c[0])), static_cast<int>(Load(s + c[1])),
+                         static_cast<int>(Load(s + c[2])), static_cast<int>(Load(s + c[3])));
+      const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), tints));
+      const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), tints));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < width; ++x) {
+      const std::uint32_t t = Load(s + columns[static_cast<std::size_t>(x)]);
+      Store(d + x * 4, Div255((t & 0xffu) * tint.b) | Div255(((t >> 8) & 0xffu) * tint.g) << 8 |
+                           Div255(((t >> 16) & 0xffu) * tint.r) << 16 |
+                           Div255((t >> 24) * tint.a) << 24);
+    }
+  }
+}
+
+bool Clear(const std::uint8_t* src, int srcPitch, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+    // The alphas of a row gathered in one word (the loop the compiler widens), a row at a time so
+    // that a picture with texels to show stops early.
+    std::uint32_t alphas = 0;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t texel = 0;
+      std::memcpy(&texel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+      alphas |= texel;
+    }
+    if ((alphas >> 24) != 0u) return false;
+  }
+  return true;
+}
+
 void FourWide(bool on) {
 #if defined(PIXEL_ROWS_AVX2)
   fourWide = on;

@@ -49,6 +49,17 @@ void StretchBlend(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int 
 void StretchAdd(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
                 const Stretch& stretch, Tint tint);
 
+// The texels of `src` stretched and tinted into `dst` (ARGB, the first written pixel at `dst`),
+// alpha kept, replacing what was there: what SDL's software renderer writes for a copy without
+// blending (the nearest texel stepped as above; each channel and the alpha times the tint over
+// 255 rounded down). A prepared copy (PreparedCopies) is made so.
+void StretchCopy(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
+                 const Stretch& stretch, Tint tint);
+
+// Every texel of `width` x `height` of `src` (ARGB, `srcPitch` bytes a row) has alpha 0: blended
+// or added, at any size and tint, they leave every pixel as it was.
+[[nodiscard]] bool Clear(const std::uint8_t* src, int srcPitch, int width, int height);
+
 // Blend and stretch eight pixels at a time where the processor can (AVX2), unless `on`: four at a
 // time everywhere (so that both ways can be checked on one machine).
 void FourWide(bool on);

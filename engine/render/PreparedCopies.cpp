@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "render/PixelRows.h"
+
 std::size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.source);
   for (const std::uint32_t v :
@@ -15,6 +17,51 @@ std::size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
   }
   return h;
 }
+
+namespace {
+
+// A streaming copy made straight from the pixels `key.source` lends (a streaming ARGB texture),
+// stretched and tinted by our own rows as SDL would draw them: one pass over the copy's pixels.
+// Made through the renderer instead, a copy is drawn into a render texture, read back into a
+// buffer and sent into the streaming texture, three passes over as many fresh pixels (a
+// full-screen one took 13 to 16 ms). nullptr when the source lends nothing.
+SDL_Texture* MadeByOurRows(SDL_Renderer* renderer, const PreparedCopies::Key& key) {
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  if (SDL_QueryTexture(key.source, &format, &access, &width, &height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 || key.x < 0 ||
+      key.y < 0 || key.w <= 0 || key.h <= 0 || key.x + key.w > width || key.y + key.h > height) {
+    return nullptr;
+  }
+  SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+  if (copy == nullptr) return nullptr;
+  const SDL_Rect from{key.x, key.y, key.w, key.h};
+  void* texels = nullptr;
+  void* pixels = nullptr;
+  int texelPitch = 0, pixelPitch = 0;
+  if (SDL_LockTexture(key.source, &from, &texels, &texelPitch) != 0) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  if (SDL_LockTexture(copy, nullptr, &pixels, &pixelPitch) != 0) {
+    SDL_UnlockTexture(key.source);
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  const pixel_rows::Stretch stretch{key.w, key.h, key.width, key.height,
+                                    0,     0,     key.width, key.height};
+  const pixel_rows::Tint tint{
+      static_cast<std::uint8_t>(key.tint >> 24), static_cast<std::uint8_t>(key.tint >> 16),
+      static_cast<std::uint8_t>(key.tint >> 8), static_cast<std::uint8_t>(key.tint)};
+  pixel_rows::StretchCopy(static_cast<const std::uint8_t*>(texels), texelPitch,
+                          static_cast<std::uint8_t*>(pixels), pixelPitch, stretch, tint);
+  SDL_UnlockTexture(copy);
+  SDL_UnlockTexture(key.source);
+  return copy;
+}
+
+}  // namespace
 
 SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format,
                                  bool lend, bool& made) {
@@ -31,6 +78,16 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
       static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
   if (bytes_ + bytes > kBudgetBytes) return nullptr;
 
+  if (lend) {
+    if (SDL_Texture* ours = MadeByOurRows(renderer, key)) {
+      copy.texture = ours;
+      copy.made = frame_;
+      copy.bytes = bytes;
+      bytes_ += bytes;
+      ++made_;
+      return ours;
+    }
+  }
   SDL_Texture* prepared =
       SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
   if (prepared == nullptr) return nullptr;
@@ -67,8 +124,10 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
   }
   SDL_SetRenderTarget(renderer, target);
   copy.texture = prepared;
+  copy.made = frame_;
   copy.bytes = bytes;
   bytes_ += bytes;
+  ++made_;
   return prepared;
 }
 
@@ -87,11 +146,14 @@ void PreparedCopies::EndFrame() {
   const std::uint64_t now = frame_++;
   std::erase_if(copies_, [&](const auto& entry) {
     // A picture drawn once is forgotten at once: moving and changing pictures make new ones often.
-    const std::uint64_t kept = entry.second.texture != nullptr ? kFramesKept : 1;
-    if (entry.second.lastUse + kept >= now) return false;
-    if (entry.second.texture != nullptr) {
-      SDL_DestroyTexture(entry.second.texture);
-      bytes_ -= entry.second.bytes;
+    const Copy& copy = entry.second;
+    const std::uint64_t kept = copy.texture == nullptr    ? 1
+                               : copy.lastUse > copy.made ? kFramesKept
+                                                          : kFramesOnTrial;
+    if (copy.lastUse + kept >= now) return false;
+    if (copy.texture != nullptr) {
+      SDL_DestroyTexture(copy.texture);
+      bytes_ -= copy.bytes;
     }
     return true;
   });

@@ -20,11 +20,16 @@ struct SDL_Rect;
 // copied plainly. What is drawn once only (a tween, a zoom, a fade) is drawn as before, so no
 // frame makes more than it draws.
 //
-// Copies not drawn for a few seconds are let go, and they hold at most kBudgetBytes together.
+// Copies not drawn for a few seconds are let go, and they hold at most kBudgetBytes together. A
+// copy made for a picture drawn twice in one frame and not drawn again in a later one (a glyph
+// repeated in a fading text, made again at each new strength) goes after kFramesOnTrial frames,
+// so a fade does not fill the budget with copies drawn once.
 class PreparedCopies {
  public:
   static constexpr std::size_t kBudgetBytes = 24u << 20;
   static constexpr std::uint64_t kFramesKept = 180;
+  // Long enough for a camera drawing one frame in several (the large map, every 0.1 s).
+  static constexpr std::uint64_t kFramesOnTrial = 15;
 
   // How a picture is drawn: the texels of `source`, the whole pixels they cover, the tint.
   struct Key {
@@ -42,9 +47,11 @@ class PreparedCopies {
 
   // The copy for `key`, made on `renderer` in `format`, when it was also drawn in the previous
   // frame (or earlier in this one); nullptr otherwise, or when there is no room. Making one
-  // (`made`) draws into a texture of its own, changes the source's blend mode and modulation and
-  // puts the renderer's target back; the caller then restores its clip and the source's state.
-  // `lend`: the copy is a streaming texture (ARGB), whose pixels can be read where they are.
+  // through the renderer (`made`) draws into a texture of its own, changes the source's blend
+  // mode and modulation and puts the renderer's target back; the caller then restores its clip
+  // and the source's state. `lend`: the copy is a streaming texture (ARGB), whose pixels can be
+  // read where they are; from a source that lends its own, our rows (PixelRows) make it straight
+  // from them, and the renderer's state is left alone.
   SDL_Texture* Get(SDL_Renderer* renderer, const Key& key, std::uint32_t format, bool lend,
                    bool& made);
   // Before `source` goes: its copies go too.
@@ -55,6 +62,8 @@ class PreparedCopies {
 
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
   [[nodiscard]] std::size_t Count() const { return copies_.size(); }
+  // Copies made so far.
+  [[nodiscard]] std::uint64_t Made() const { return made_; }
 
  private:
   struct KeyHash {
@@ -63,10 +72,12 @@ class PreparedCopies {
   struct Copy {
     SDL_Texture* texture = nullptr;  // nullptr: seen once, not made yet
     std::uint64_t lastUse = 0;
+    std::uint64_t made = 0;  // the frame it was made in
     std::size_t bytes = 0;
   };
 
   std::unordered_map<Key, Copy, KeyHash> copies_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::uint64_t made_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -188,6 +189,28 @@ class SdlTexture final : public RenderTarget {
   // Drawn into from now on: the shadow's pixels are old.
   void MarkDrawnInto() const { shadowStale_ = true; }
 
+  // The texels `part` of a picture that lends its pixels (which never change) all have alpha 0:
+  // worked out once for each of the first parts asked about (a sliced frame's nine pieces), again
+  // each time for the rest. False for a part it cannot read.
+  [[nodiscard]] bool ClearPart(const SDL_Rect& part) const {
+    if (!lends_) return false;
+    for (const auto& [known, clear] : clearParts_) {
+      if (SDL_RectEquals(&known, &part)) return clear;
+    }
+    if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > width_ ||
+        part.y + part.h > height_) {
+      return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &part, &pixels, &pitch) != 0) return false;
+    const bool clear =
+        pixel_rows::Clear(static_cast<const std::uint8_t*>(pixels), pitch, part.w, part.h);
+    SDL_UnlockTexture(texture_);
+    if (clearParts_.size() < kClearPartsKept) clearParts_.emplace_back(part, clear);
+    return clear;
+  }
+
  private:
   std::shared_ptr<SdlRenderDevice::Handle> owner_;
   std::shared_ptr<AtlasPage> page_;
@@ -200,6 +223,8 @@ class SdlTexture final : public RenderTarget {
   bool lends_ = false;
   mutable SDL_Texture* shadow_ = nullptr;
   mutable bool shadowStale_ = true;
+  static constexpr std::size_t kClearPartsKept = 16;
+  mutable std::vector<std::pair<SDL_Rect, bool>> clearParts_;
 };
 
 bool Turned(float degrees) {
@@ -353,6 +378,21 @@ void SdlRenderDevice::DrawTexture(const TextureQuad& quad) {
   if (batching_) {
     FinishClear();
     Batch(*texture, quad, source, tint);
+    return;
+  }
+  // Blended or added, texels that are all clear leave every pixel as it was, at any size, tint or
+  // angle: such a part of a picture (the middle of a sliced frame, as of the focus ring round a
+  // button covering the screen) is not drawn. Drawn, its pixels would be mixed at the size shown,
+  // and a copy of them made that large (PreparedCopies). Only a part blown up to many pixels is
+  // worth asking about: at its own size or smaller our rows pass over clear texels quickly.
+  constexpr float kWorthAsking = 64.f * 64.f;
+  const float area = quad.destination.width * quad.destination.height;
+  if (texture->Lends() && area >= kWorthAsking && area > source.width * source.height &&
+      texture->ClearPart({static_cast<int>(std::lround(source.x)),
+                          static_cast<int>(std::lround(source.y)),
+                          static_cast<int>(std::lround(source.width)),
+                          static_cast<int>(std::lround(source.height))})) {
+    ++stats_.clear;
     return;
   }
 

@@ -94,6 +94,7 @@ class SdlRenderDevice final : public RenderDevice {
     double pixels[kKinds] = {};
     long long prepared = 0;  // of the copies, those from a prepared copy (PreparedCopies)
     long long mixed = 0;     // of the copies, those mixed by our own rows (PixelRows)
+    long long clear = 0;     // texture draws of texels all clear, left out (nothing to draw)
     long long targetSwitches = 0;
     long long batches = 0;  // geometry calls made of batched texture draws (GPU renderers)
     // Pixels sent to textures (SDL_UpdateTexture: a new picture, its place on an atlas page, a

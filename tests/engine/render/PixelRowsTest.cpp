@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "render/PixelRows.h"
@@ -113,6 +115,107 @@ TEST(PixelRows, TheScreenShowsWhatSdlDrawsIntoATexture) {
       ASSERT_NEAR(a.r, b.r, 4.5f / 255.f) << x << "," << y;
       ASSERT_NEAR(a.g, b.g, 4.5f / 255.f) << x << "," << y;
       ASSERT_NEAR(a.b, b.b, 4.5f / 255.f) << x << "," << y;
+    }
+  }
+}
+
+// A part counts as clear only when no texel of it has any alpha, whatever its colour; texels
+// outside the part (past its width within the pitch, below its rows) do not count.
+TEST(PixelRows, ClearOnlyWhenNoTexelOfThePartHasAlpha) {
+  constexpr int kPitchTexels = 24, kRows = 6;
+  struct Case {
+    const char* name;
+    int x, y;  // the texel given some alpha (-1: none)
+    std::uint32_t texel;
+    int width, height;  // the part asked about, from the top-left
+    bool clear;
+  };
+  const Case cases[] = {
+      {"all clear, coloured", -1, -1, 0, 21, kRows, true},
+      {"alpha 1 in the last texel", 20, 5, 0x01000000u, 21, kRows, false},
+      {"opaque in the first texel", 0, 0, 0xff000000u, 21, kRows, false},
+      {"alpha 128 in the middle of a row", 9, 2, 0x80ffffffu, 21, kRows, false},
+      {"alpha past the part's width", 22, 1, 0xff000000u, 21, kRows, true},
+      {"alpha below the part's rows", 3, 5, 0xff000000u, 21, kRows - 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> texels(kPitchTexels * kRows, 0x00ffa020u);
+    if (c.x >= 0) texels[static_cast<std::size_t>(c.y * kPitchTexels + c.x)] = c.texel;
+    EXPECT_EQ(pixel_rows::Clear(reinterpret_cast<const std::uint8_t*>(texels.data()),
+                                kPitchTexels * 4, c.width, c.height),
+              c.clear);
+  }
+}
+
+// A prepared copy made by our rows holds what SDL's software renderer writes into a render texture
+// for the same copy without blending: the same texels, the same tint, to the bit.
+TEST(PixelRows, StretchCopyWritesWhatSdlWritesForACopyWithoutBlending) {
+  struct CopyCase {
+    const char* what;
+    int textureW, textureH;
+    SDL_Rect source;
+    int width, height;  // the copy's
+  };
+  const CopyCase cases[] = {
+      {"blown up", 3, 2, {0, 0, 3, 2}, 17, 9},
+      {"shrunk", 13, 6, {0, 0, 13, 6}, 5, 3},
+      {"uneven both ways", 5, 6, {0, 0, 5, 6}, 9, 11},
+      {"the middle of a sliced frame", 16, 16, {5, 5, 6, 6}, 61, 23},
+      {"at its own size", 13, 6, {0, 0, 13, 6}, 13, 6},
+      {"one texel", 1, 1, {0, 0, 1, 1}, 6, 5},
+  };
+  const SDL_Color tints[] = {
+      {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 200, 255, 160}};
+  std::mt19937 random(11);
+  for (const CopyCase& c : cases) {
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.textureW * c.textureH));
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+      const std::uint32_t alpha = i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : random() & 0xffu;
+      texels[i] = alpha << 24 | (random() & 0xffffffu);
+    }
+    for (const SDL_Color tint : tints) {
+      SCOPED_TRACE(std::string(c.what) + ", tint " + std::to_string(tint.r) + "," +
+                   std::to_string(tint.g) + "," + std::to_string(tint.b) + "," +
+                   std::to_string(tint.a));
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGB888);
+      ASSERT_NE(surface, nullptr);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      ASSERT_NE(renderer, nullptr);
+      SDL_Texture* source = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, c.textureW, c.textureH);
+      SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, c.width, c.height);
+      ASSERT_NE(source, nullptr);
+      ASSERT_NE(target, nullptr);
+      SDL_UpdateTexture(source, nullptr, texels.data(), c.textureW * 4);
+      SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(source, tint.a);
+      SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+      std::vector<std::uint32_t> sdl(static_cast<std::size_t>(c.width * c.height));
+      ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0);
+      ASSERT_EQ(SDL_RenderCopy(renderer, source, &c.source, nullptr), 0);
+      ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl.data(),
+                                     c.width * 4),
+                0);
+      SDL_DestroyTexture(target);
+      SDL_DestroyTexture(source);
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+
+      std::vector<std::uint32_t> ours(sdl.size(), 0x12345678u);
+      const pixel_rows::Stretch stretch{c.source.w, c.source.h, c.width, c.height,
+                                        0,          0,          c.width, c.height};
+      pixel_rows::StretchCopy(
+          reinterpret_cast<const std::uint8_t*>(
+              &texels[static_cast<std::size_t>(c.source.y * c.textureW + c.source.x)]),
+          c.textureW * 4, reinterpret_cast<std::uint8_t*>(ours.data()), c.width * 4, stretch,
+          {tint.r, tint.g, tint.b, tint.a});
+      for (std::size_t i = 0; i < ours.size(); ++i) {
+        ASSERT_EQ(ours[i], sdl[i]) << "pixel " << i % static_cast<std::size_t>(c.width) << ","
+                                   << i / static_cast<std::size_t>(c.width);
+      }
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/PreparedCopies.h"
 #include "render/SdlRenderDevice.h"
 
 namespace {
@@ -61,12 +63,14 @@ struct Case {
   Rect destination;
   Color tint;
   BlendMode blend;
-  bool copied = true;  // drawn from a copy from the third frame on
+  bool copied = true;   // drawn from a copy from the third frame on
+  bool opaque = false;  // a picture without alpha (kept in the screen's layout, lending nothing)
 };
 
 // The software renderer draws a picture it would stretch or tint the same way in frame after
 // frame from a copy made once; the picture must come out as SDL draws it directly (within SDL's
-// own rounding between its blitters), whether stretched up, shrunk, tinted, faded or added. One
+// own rounding between its blitters), whether stretched up, shrunk, tinted, faded or added, made
+// by our rows from the pixels a picture lends or by SDL from one without alpha. One
 // reaching past the view's edge is mixed whole by our own rows from the picture itself, frame
 // after frame (a copy of it would be made whole).
 TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
@@ -80,12 +84,21 @@ TEST(PreparedCopies, PicturesDrawnFromTheirCopyLookAsDrawnDirectly) {
        BlendMode::Alpha,
        false},
       {"added, faded", {12.f, 30.f, 48.f, 40.f}, {1.f, 1.f, 1.f, 0.3f}, BlendMode::Additive},
+      {"opaque, stretched and faded",
+       {10.f, 8.f, 70.f, 50.f},
+       {1.f, 0.7f, 1.f, 0.6f},
+       BlendMode::Alpha,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
     ASSERT_NE(device, nullptr);
-    const std::vector<std::uint8_t> pixels = Gradient(32, 32);
+    std::vector<std::uint8_t> pixels = Gradient(32, 32);
+    if (c.opaque) {
+      for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
     const std::unique_ptr<Texture> texture = device->CreateTexture(32, 32, pixels.data());
     ASSERT_NE(texture, nullptr);
     TextureQuad quad;
@@ -137,6 +150,110 @@ TEST(PreparedCopies, ACopyNeverShowsPixelsThatAreGone) {
     EXPECT_GT(device->Stats().prepared, 0);
     EXPECT_EQ(centre(), Color::FromBytes(0, green, 0));
   }
+}
+
+// A sliced frame whose middle is clear (the focus ring round a button over the whole screen)
+// stretches that middle over most of the screen: it is left out, neither mixed nor copied, and the
+// picture is the same. A part with one texel of the least alpha, or the whole frame, is drawn.
+TEST(PreparedCopies, APartOfAPictureWithNothingToShowIsLeftOut) {
+  constexpr int kFrame = 24, kBorder = 6;
+  std::vector<std::uint8_t> frame = Flat(kFrame, kFrame, 250, 200, 40);
+  for (int y = kBorder; y < kFrame - kBorder; ++y) {
+    for (int x = kBorder; x < kFrame - kBorder; ++x) {
+      std::uint8_t* p = &frame[static_cast<std::size_t>((y * kFrame + x) * 4)];
+      p[3] = 0;  // its colour kept: only the alpha makes it clear
+    }
+  }
+  std::vector<std::uint8_t> faint = frame;
+  faint[static_cast<std::size_t>(((kFrame / 2) * kFrame + kFrame / 2) * 4 + 3)] = 1;
+  const float middle = static_cast<float>(kFrame - 2 * kBorder);
+  struct PartCase {
+    const char* name;
+    const std::vector<std::uint8_t>* pixels;
+    Rect source;
+    BlendMode blend;
+    bool leftOut;
+  };
+  const PartCase cases[] = {
+      {"the clear middle", &frame, {6.f, 6.f, middle, middle}, BlendMode::Alpha, true},
+      {"the clear middle, added", &frame, {6.f, 6.f, middle, middle}, BlendMode::Additive, true},
+      {"a middle with one faint texel",
+       &faint,
+       {6.f, 6.f, middle, middle},
+       BlendMode::Alpha,
+       false},
+      {"the whole frame", &frame, {0.f, 0.f, 24.f, 24.f}, BlendMode::Alpha, false},
+  };
+  for (const PartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = SdlRenderDevice::CreateHeadless(kSize, kSize);
+    ASSERT_NE(device, nullptr);
+    const std::unique_ptr<Texture> texture =
+        device->CreateTexture(kFrame, kFrame, c.pixels->data());
+    ASSERT_NE(texture, nullptr);
+    TextureQuad quad;
+    quad.texture = texture.get();
+    quad.source = c.source;
+    quad.destination = {4.f, 6.f, 88.f, 80.f};
+    quad.tint = {1.f, 0.9f, 0.8f, 1.f};
+    quad.blend = c.blend;
+    TextureQuad nothing = quad;
+    nothing.tint = Color::Clear();
+    const PixelImage ground = DrawFrame(*device, nothing);
+    device->ResetStats();
+    PixelImage drawn;
+    for (int frameDrawn = 0; frameDrawn < 3; ++frameDrawn) drawn = DrawFrame(*device, quad);
+    EXPECT_EQ(device->Stats().clear, c.leftOut ? 3 : 0);
+    EXPECT_EQ(device->Stats().prepared > 0, !c.leftOut);
+    if (c.leftOut) {
+      EXPECT_EQ(LargestDifference(ground, drawn), 0);
+    } else {
+      EXPECT_GT(LargestDifference(ground, drawn), 0);
+    }
+  }
+}
+
+// A glyph repeated in a fading text is drawn twice a frame at a new strength each frame: each
+// strength's copy is made and never drawn again. Those go after a few frames instead of filling
+// the budget; a copy drawn again in a later frame, even one frame in seven (the large map's
+// pictures), stays and is not made again.
+TEST(PreparedCopies, CopiesDrawnOnlyInTheFrameTheyWereMadeGoSoon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  SDL_Texture* glyph =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 16, 16);
+  ASSERT_NE(glyph, nullptr);
+  const std::vector<std::uint8_t> pixels = Gradient(16, 16);
+  SDL_UpdateTexture(glyph, nullptr, pixels.data(), 16 * 4);
+  {
+    PreparedCopies copies;
+    const auto draw = [&](std::uint32_t tint, int width) {
+      const PreparedCopies::Key key{glyph, 0, 0, 16, 16, width, 20, tint};
+      bool made = false;
+      return copies.Get(renderer, key, SDL_PIXELFORMAT_ARGB8888, true, made);
+    };
+    constexpr std::uint32_t kSteady = 0xffffffffu;
+    std::size_t most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      const auto fading = 0xffffff00u | static_cast<std::uint32_t>(frame);
+      (void)draw(fading, 24);
+      EXPECT_NE(draw(fading, 24), nullptr) << "drawn twice in one frame: made";
+      if (frame % 7 == 0) {
+        (void)draw(kSteady, 30);
+        EXPECT_NE(draw(kSteady, 30), nullptr);
+      }
+      copies.EndFrame();
+      most = std::max(most, copies.Count());
+    }
+    EXPECT_LE(most, PreparedCopies::kFramesOnTrial + 2);
+    // One copy a frame for the fade, and the steady one once.
+    EXPECT_EQ(copies.Made(), 120u + 1u);
+  }
+  SDL_DestroyTexture(glyph);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
