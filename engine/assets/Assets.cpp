@@ -323,16 +323,15 @@ std::shared_ptr<Texture> Assets::GetTextureAtSize(const Sprite& sprite, int widt
 
 Texture* Assets::GetTextureAtSize(const Sprite& sprite, int width, int height, KeptRaster& kept) {
   using Item = std::pair<const RasterKey, Raster>;
-  if (kept.raster_ != nullptr && kept.drops_ == drops_ && kept.width_ == width &&
-      kept.height_ == height) {
+  if (kept.raster_ != nullptr && kept.name_ == &sprite.Name() && kept.drops_ == drops_ &&
+      kept.width_ == width && kept.height_ == height) {
     Item& item = *static_cast<Item*>(kept.raster_);
-    if (item.first.name == sprite.Name()) {
-      item.second.lastUse = frame_;
-      return item.second.texture.get();
-    }
+    item.second.lastUse = frame_;
+    return item.second.texture.get();
   }
   kept = KeptRaster{};
   const std::shared_ptr<Texture> texture = TextureAtSize(sprite, width, height, &kept);
+  kept.name_ = &sprite.Name();
   kept.drops_ = drops_;
   kept.width_ = width;
   kept.height_ = height;

@@ -73,7 +73,8 @@ class Assets {
   // since (thousands of sprites ask every frame; a lookup hashes and compares their names).
   class KeptRaster {
     friend class Assets;
-    void* raster_ = nullptr;  // the cache's entry
+    void* raster_ = nullptr;             // the cache's entry
+    const std::string* name_ = nullptr;  // the sprite's (one per name: compared, not read)
     std::uint64_t drops_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -36,8 +36,8 @@ class SpriteRenderer final : public Renderer {
   // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
   // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
   // the size every frame: a lookup by name for each of thousands of sprites cost more than
-  // comparing the name kept here, which sits in the renderer itself
-  // (next to the fields culling reads, before the cameras' slots).
+  // comparing the sprite kept here (one pointer; it sits next to the fields culling reads,
+  // before the cameras' slots).
   mutable Sprite imageOf_;
   mutable Vec2 imageSize_{};
   mutable std::uint64_t imageKnown_ = 0;
