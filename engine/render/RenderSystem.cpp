@@ -170,8 +170,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
   const std::size_t count = candidates_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
-      __builtin_prefetch(candidates_[i + kAhead].object);
-      __builtin_prefetch(candidates_[i + kAhead].renderer);
+      // The lines culling reads: the object's transform and layer, the renderer's own start
+      // (its kind, its object) and, for a sprite, its third line (its sprite, size and pivot).
+      const Candidate& next = candidates_[i + kAhead];
+      const char* object = reinterpret_cast<const char*>(next.object);
+      const char* renderer = reinterpret_cast<const char*>(next.renderer);
+      __builtin_prefetch(object);
+      __builtin_prefetch(object + 64);
+      __builtin_prefetch(renderer);
+      __builtin_prefetch(renderer + 128);
     }
     Candidate& c = candidates_[i];
     if (c.measure != measure_) {

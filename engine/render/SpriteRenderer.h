@@ -18,12 +18,24 @@ class SpriteRenderer final : public Renderer {
   explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}
 
   Sprite sprite;
-  Color color = Color::White();  // multiplies the image; alpha fades it
-  bool flipX = false;
-  bool flipY = false;
+
+ private:
+  // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
+  // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
+  // the size every frame: a lookup by name for each of thousands of sprites cost more than
+  // comparing the sprite kept here. Declared among the fields culling reads (the sprite, its size
+  // and pivot), so that they share a cache line of the renderer.
+  mutable Sprite imageOf_;
+  mutable Vec2 imageSize_{};
+  mutable std::uint64_t imageKnown_ = 0;
+
+ public:
   Vec2 size{};
   float pixelsPerUnit = 100.f;
   Vec2 pivot{0.5f, 0.5f};  // the point of the image at the object's position; (0, 0) bottom-left
+  Color color = Color::White();  // multiplies the image; alpha fades it
+  bool flipX = false;
+  bool flipY = false;
   BlendMode blend = BlendMode::Alpha;
 
   // The drawn size in world units before the object's scale (asks the asset cache for the
@@ -33,15 +45,6 @@ class SpriteRenderer final : public Renderer {
   void Draw(RenderDevice& device, const CameraView& view) override;
 
  private:
-  // The image's own size as the asset cache gave it for `imageOf_`, while the cache has not
-  // forgotten it (`imageKnown_` is its Forgettings() + 1; 0: not asked yet). Every camera culls by
-  // the size every frame: a lookup by name for each of thousands of sprites cost more than
-  // comparing the sprite kept here (one pointer; it sits next to the fields culling reads,
-  // before the cameras' slots).
-  mutable Sprite imageOf_;
-  mutable Vec2 imageSize_{};
-  mutable std::uint64_t imageKnown_ = 0;
-
   // Whole pixels of the last draw in each of the last few cameras that drew it: a sprite the
   // minimap, the large map or a photo also shows has another size there every frame, and is
   // steady in each.
