@@ -21,7 +21,8 @@
 // thread's CPU time (on a busy machine the wall time also holds the waits for a core; with a GPU
 // the drawing itself happens elsewhere), cpu_draw_* and cpu_present_* the same CPU time split
 // into drawing and presenting, present_p50_ms presenting's wall time, uploads and mpx_upload
-// (texture uploads per frame and their megapixels), n_culled (batched pictures wholly outside
+// (texture uploads per frame and their megapixels), rasters (pictures rasterised per frame: a
+// sprite at a new size, the target's photo), n_culled (batched pictures wholly outside
 // the target, not sent), atlas_pages (held at the end), drawn (renderers drawn per frame, mean),
 // load_ms (the level loading: its scene built from the level file and its people placed),
 // first_picture_ms (drawing the first frame after that as the game's window does: every picture
@@ -163,6 +164,7 @@ void BM_RenderFrame(benchmark::State& state) {
   const bool profile = std::getenv("CG_DRAW") != nullptr;
   std::vector<double> wall, cpu, drawCpu, presentCpu, presentWall;
   double drawn = 0.0;
+  double rasters = 0.0;
   double load = 0.0;
   double firstPicture = 0.0;
   SdlRenderDevice::DrawStats stats;
@@ -223,6 +225,7 @@ void BM_RenderFrame(benchmark::State& state) {
                    "present_cpu_ms,uploads\n");
     }
     SdlRenderDevice::DrawStats before = device.Stats();
+    const std::uint64_t rastersBefore = Assets::Get().RastersMade();
     for (int i = 0; i < timedFrames; ++i) {
       if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
@@ -260,6 +263,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     if (trace != nullptr) std::fclose(trace);
     drawn = static_cast<double>(drawnTotal) / timedFrames;
+    rasters = static_cast<double>(Assets::Get().RastersMade() - rastersBefore) / timedFrames;
     stats = device.Stats();
     if (const char* shot = std::getenv("RENDER_SHOT")) {
       (void)device.SaveScreenshot(std::string(shot) + "-" + std::to_string(people) + ".png");
@@ -285,6 +289,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["cpu_present_p95_ms"] = Percentile(presentCpu, 0.95) * 1e3;
   state.counters["present_p50_ms"] = Percentile(presentWall, 0.50) * 1e3;
   state.counters["drawn"] = drawn;
+  state.counters["rasters"] = rasters;
   state.counters["load_ms"] = load * 1e3;
   state.counters["first_picture_ms"] = firstPicture * 1e3;
   // Draws per frame by kind, and the megapixels they covered (on the software renderer the time

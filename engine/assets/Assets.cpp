@@ -326,7 +326,7 @@ Texture* Assets::GetTextureAtSize(const Sprite& sprite, int width, int height, K
   if (kept.raster_ != nullptr && kept.name_ == &sprite.Name() && kept.drops_ == drops_ &&
       kept.width_ == width && kept.height_ == height) {
     Item& item = *static_cast<Item*>(kept.raster_);
-    item.second.lastUse = frame_;
+    Use(item.second);
     return item.second.texture.get();
   }
   kept = KeptRaster{};
@@ -354,7 +354,7 @@ std::shared_ptr<Texture> Assets::TextureAtSize(const Sprite& sprite, int width, 
 std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& entry,
                                            const RasterKey& key, KeptRaster* keep) {
   if (auto found = textures_.find(key); found != textures_.end()) {
-    found->second.lastUse = frame_;
+    Use(found->second);
     if (keep != nullptr) keep->raster_ = &*found;
     return found->second.texture;
   }
@@ -413,7 +413,8 @@ std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
     entry.svgText.clear();
     texture = Placeholder();
   }
-  const auto stored = textures_.emplace(key, Raster{texture, frame_}).first;
+  ++rastersMade_;
+  const auto stored = textures_.emplace(key, Raster{texture, frame_, frame_ + keepFor_}).first;
   if (keep != nullptr) keep->raster_ = &*stored;
   return texture;
 }
@@ -471,7 +472,7 @@ void Assets::EndFrame() {
   if (frame_ % kSweepEvery != 0) return;
   const std::size_t dropped = std::erase_if(textures_, [this](const auto& item) {
     const Raster& r = item.second;
-    return r.lastUse + kKeepFrames < frame_ && r.texture.use_count() == 1;
+    return r.lastUse + kKeepFrames < frame_ && r.keepUntil < frame_ && r.texture.use_count() == 1;
   });
   if (dropped != 0) ++drops_;
 }

@@ -87,6 +87,13 @@ class Assets {
   // last few seconds' frames, and no one holds, are let go, so sizes drawn once (a zoom, a
   // building passed by) do not pile up.
   void EndFrame();
+  // Rasters asked for from now on are kept at least `frames` frames after (0: only the usual
+  // few seconds after their last use): a camera drawn now and then (the target's photo, once
+  // every 10 to 30 seconds) asks for its close-ups again at its next picture, and rasterising
+  // them again then would cost that frame several milliseconds.
+  void KeepWhatIsUsed(std::uint64_t frames) { keepFor_ = frames; }
+  // Pictures rasterised so far (for benchmarks).
+  [[nodiscard]] std::uint64_t RastersMade() const { return rastersMade_; }
   // A dry run of a frame's drawing, so that everything it shows is rasterised at once, side by
   // side, instead of one picture after another as the frame asks for them: from BeginRecording
   // on, a texture that is not made yet is not made when asked for; the sprite and size are noted
@@ -129,8 +136,13 @@ class Assets {
   };
   struct Raster {
     std::shared_ptr<Texture> texture;
-    std::uint64_t lastUse = 0;  // frame
+    std::uint64_t lastUse = 0;    // frame
+    std::uint64_t keepUntil = 0;  // frame: not let go before it (KeepWhatIsUsed)
   };
+  void Use(Raster& raster) const {
+    raster.lastUse = frame_;
+    if (frame_ + keepFor_ > raster.keepUntil) raster.keepUntil = frame_ + keepFor_;
+  }
   struct ImageEntry {
     ImageInfo info;
     std::string path;  // empty when missing
@@ -163,6 +175,8 @@ class Assets {
   std::uint64_t frame_ = 0;
   std::uint64_t forgettings_ = 0;
   std::uint64_t drops_ = 0;  // changes whenever a raster is let go (a KeptRaster may name it)
+  std::uint64_t keepFor_ = 0;
+  std::uint64_t rastersMade_ = 0;
   std::shared_ptr<Texture> placeholder_;
   std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
   std::set<std::string> failures_;

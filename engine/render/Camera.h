@@ -47,6 +47,8 @@ class Camera final : public Component {
   ~Camera() override;
 
  private:
+  friend class RenderSystem;
+  std::uint64_t drawnAt_ = 0;  // the render system's frame of its last picture (0: none yet)
   RenderSystem* system_ = nullptr;
   std::weak_ptr<void> registry_;
 };

@@ -90,6 +90,7 @@ void RenderSystem::Draw() {
   if (device_ == nullptr) return;
   drawing_ = true;
   ++measure_;
+  ++frames_;
   device_->SetTarget(nullptr);
   const Vec2 size = device_->OutputSize();
   Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -198,7 +199,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
+  // A camera drawn now and then (the target's photo) keeps the rasters of its picture until
+  // about its next one, twice the time since its last: they would be let go meanwhile, and
+  // rasterising its close-ups again would cost that frame milliseconds.
+  constexpr std::uint64_t kLongestKeep = 3600;  // frames: a minute at 60 per second
+  std::uint64_t keep = 0;
+  if (drawing_ && camera.drawnAt_ != 0 && frames_ > camera.drawnAt_ + 1) {
+    keep = std::min(2 * (frames_ - camera.drawnAt_), kLongestKeep);
+  }
+  if (drawing_) camera.drawnAt_ = frames_;
+  Assets::Get().KeepWhatIsUsed(keep);
   for (const Drawn& d : drawList_) d.renderer->Draw(*device_, view);
+  Assets::Get().KeepWhatIsUsed(0);
   lastDrawCount_ += drawList_.size();
 
   if (!full) device_->SetClip(std::nullopt);

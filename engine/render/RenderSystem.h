@@ -108,6 +108,7 @@ class RenderSystem final : public EngineSystem {
   bool candidatesStale_ = true;  // a renderer joined or left since candidates_ was made
   std::uint64_t measure_ = 0;    // changes for each Draw(), and for each RenderCamera() outside one
   std::vector<Drawn> drawList_;
-  bool drawing_ = false;  // inside Draw()
+  bool drawing_ = false;      // inside Draw()
+  std::uint64_t frames_ = 0;  // Draw() calls so far
   std::size_t lastDrawCount_ = 0;
 };

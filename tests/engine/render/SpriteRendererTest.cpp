@@ -331,6 +331,42 @@ TEST_F(SpriteRendererTest, WhatIsKeptOfTheRenderersFollowsTheirChanges) {
   }
 }
 
+// A camera drawn now and then (the target's photo, every 10 to 30 seconds) finds its picture's
+// rasters still there at its next picture, however long after the cache's usual few seconds it
+// comes; once it stops, they go about twice its interval later.
+TEST_F(SpriteRendererTest, ACameraDrawnNowAndThenKeepsItsRastersUntilItsNextPicture) {
+  AddCamera();
+  SceneObject& photoObject = runtime_.CreateObject("Photo");
+  photoObject.GetTransform().SetPosition({40.f, 0.f});
+  Camera& photo = photoObject.Add<Camera>();
+  photo.orthographicSize = 2.f;
+  photo.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  AddSprite("test/red", {40.f, 0.f});
+  photoObject.SetActive(false);
+  Assets& assets = Assets::Get();
+  const auto picture = [&] {
+    photoObject.SetActive(true);
+    runtime_.Step();
+    photoObject.SetActive(false);
+    return assets.RastersMade();
+  };
+  const auto wait = [&](int frames) {
+    for (int i = 0; i < frames; ++i) runtime_.Step();
+  };
+  constexpr int kInterval = 600;  // frames between pictures: twice the cache's usual keep
+  const std::uint64_t first = picture();
+  wait(kInterval);
+  const std::uint64_t second = picture();
+  EXPECT_EQ(second, first + 1) << "its interval not known yet: let go and made again";
+  for (int n = 0; n < 3; ++n) {
+    wait(kInterval);
+    EXPECT_EQ(picture(), second) << "kept until the next picture";
+  }
+  const std::size_t held = assets.TextureCount();
+  wait(3 * kInterval);
+  EXPECT_LT(assets.TextureCount(), held) << "let go once the pictures stop";
+}
+
 // A sprite keeps its image's size between frames: another sprite, another pixelsPerUnit, the
 // cache forgetting everything (a new folder) or finding the image broken when it is first drawn
 // (the stand-in's size from then on) each give the size anew; a file changed while the cache
