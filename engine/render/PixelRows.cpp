@@ -315,13 +315,31 @@ PIXEL_ROWS_WIDE void StretchRowsAvx2(const std::uint8_t* src, int srcPitch, std:
 }
 #endif
 
+bool NothingToDraw(const Stretch& stretch) {
+  return stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
+         stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0;
+}
+
+// Each drawn column's texel (a byte offset into its row), the same for every row: stepped in
+// 16.16 fixed point from the middle of the first drawn column, as SDL steps them. Valid until the
+// thread asks again.
+const std::uint32_t* ColumnTexels(const Stretch& stretch) {
+  thread_local std::vector<std::uint32_t> columns;
+  columns.resize(static_cast<std::size_t>(stretch.width));
+  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
+                             static_cast<std::uint32_t>(stretch.dstWidth);
+  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.x) * step;
+  for (std::uint32_t& column : columns) {
+    column = (position >> 16) * 4u;
+    position += step;
+  }
+  return columns.data();
+}
+
 template <bool add>
 void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
                 const Stretch& stretch, Tint tint) {
-  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
-      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
-    return;
-  }
+  if (NothingToDraw(stretch)) return;
   using RowsOf = void (*)(const std::uint8_t*, int, std::uint8_t*, int, const Stretch&, Tint,
                           const std::uint32_t*);
   const bool tinted = !tint.None();
@@ -341,17 +359,7 @@ void StretchAny(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int ds
     rows(src, srcPitch, dst, dstPitch, stretch, tint, nullptr);
     return;
   }
-  // Each drawn column's texel, the same for every row.
-  thread_local std::vector<std::uint32_t> columns;
-  columns.resize(static_cast<std::size_t>(stretch.width));
-  const std::uint32_t step = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
-                             static_cast<std::uint32_t>(stretch.dstWidth);
-  std::uint32_t position = step / 2 + static_cast<std::uint32_t>(stretch.x) * step;
-  for (std::uint32_t& column : columns) {
-    column = (position >> 16) * 4u;
-    position += step;
-  }
-  rows(src, srcPitch, dst, dstPitch, stretch, tint, columns.data());
+  rows(src, srcPitch, dst, dstPitch, stretch, tint, ColumnTexels(stretch));
 }
 
 #if defined(PIXEL_ROWS_AVX2)
@@ -427,20 +435,8 @@ void Add(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
 
 void StretchCopy(const std::uint8_t* src, int srcPitch, std::uint8_t* dst, int dstPitch,
                  const Stretch& stretch, Tint tint) {
-  if (stretch.srcWidth <= 0 || stretch.srcHeight <= 0 || stretch.dstWidth <= 0 ||
-      stretch.dstHeight <= 0 || stretch.width <= 0 || stretch.height <= 0) {
-    return;
-  }
-  // Each drawn column's texel (a byte offset into its row), the same for every row.
-  thread_local std::vector<std::uint32_t> columns;
-  columns.resize(static_cast<std::size_t>(stretch.width));
-  const std::uint32_t stepX = (static_cast<std::uint32_t>(stretch.srcWidth) << 16) /
-                              static_cast<std::uint32_t>(stretch.dstWidth);
-  std::uint32_t positionX = stepX / 2 + static_cast<std::uint32_t>(stretch.x) * stepX;
-  for (std::uint32_t& column : columns) {
-    column = (positionX >> 16) * 4u;
-    positionX += stepX;
-  }
+  if (NothingToDraw(stretch)) return;
+  const std::uint32_t* columns = ColumnTexels(stretch);
   const std::uint32_t stepY = (static_cast<std::uint32_t>(stretch.srcHeight) << 16) /
                               static_cast<std::uint32_t>(stretch.dstHeight);
   std::uint32_t positionY = stepY / 2 + static_cast<std::uint32_t>(stretch.y) * stepY;

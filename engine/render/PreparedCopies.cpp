@@ -77,16 +77,17 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
   const std::size_t bytes =
       static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
   if (bytes_ + bytes > kBudgetBytes) return nullptr;
+  const auto keep = [&](SDL_Texture* texture) {
+    copy.texture = texture;
+    copy.made = frame_;
+    copy.bytes = bytes;
+    bytes_ += bytes;
+    ++made_;
+    return texture;
+  };
 
   if (lend) {
-    if (SDL_Texture* ours = MadeByOurRows(renderer, key)) {
-      copy.texture = ours;
-      copy.made = frame_;
-      copy.bytes = bytes;
-      bytes_ += bytes;
-      ++made_;
-      return ours;
-    }
+    if (SDL_Texture* ours = MadeByOurRows(renderer, key)) return keep(ours);
   }
   SDL_Texture* prepared =
       SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
@@ -123,12 +124,7 @@ SDL_Texture* PreparedCopies::Get(SDL_Renderer* renderer, const Key& key, std::ui
     }
   }
   SDL_SetRenderTarget(renderer, target);
-  copy.texture = prepared;
-  copy.made = frame_;
-  copy.bytes = bytes;
-  bytes_ += bytes;
-  ++made_;
-  return prepared;
+  return keep(prepared);
 }
 
 void PreparedCopies::Forget(SDL_Texture* source) {
