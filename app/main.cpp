@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "assets/Assets.h"
 #include "audio/AudioDevice.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -221,6 +222,9 @@ int RunWindowed(const CommandLine& cl) {
     Runtime runtime(clock);
     RenderSystem& render = runtime.GetOrAddSystem<RenderSystem>();
     render.SetDevice(&window->Device());
+    // New sizes of a picture on screen are rasterised off the frame; the headless game keeps
+    // making them at once, so its screenshots are the same from the same frames.
+    Assets::Get().SetNewSizes(Assets::NewSizes::Aside);
     StartGame(runtime, cl);
     // The scene whose first frame was drawn last (none yet).
     int shownScene = -1;

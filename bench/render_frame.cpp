@@ -22,7 +22,8 @@
 // the drawing itself happens elsewhere), cpu_draw_* and cpu_present_* the same CPU time split
 // into drawing and presenting, present_p50_ms presenting's wall time, uploads and mpx_upload
 // (texture uploads per frame and their megapixels), rasters (pictures rasterised per frame: a
-// sprite at a new size, the target's photo), n_culled (batched pictures wholly outside
+// sprite at a new size, the target's photo; rasters_aside those of them made on the worker
+// thread while another size was drawn), n_culled (batched pictures wholly outside
 // the target, not sent), atlas_pages (held at the end), drawn (renderers drawn per frame, mean),
 // load_ms (the level loading: its scene built from the level file and its people placed),
 // first_picture_ms (drawing the first frame after that as the game's window does: every picture
@@ -30,6 +31,7 @@
 // rss_mb (resident memory after the frames) and peak_mb (the process's peak so far).
 //
 // Size: 1920 x 1080 unless RENDER_SIZE=WxH is set; 600 timed frames unless RENDER_FRAMES=N;
+// new sizes are made aside as the game's window makes them unless RENDER_NEW_SIZES=at-once;
 // RENDER_SHOT=PATH writes the last frame to PATH-<people>.png; RENDER_TRACE=PATH writes a line a
 // timed frame (its times and its draws by kind) to PATH as CSV.
 //
@@ -158,6 +160,10 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   SdlRenderDevice& device = *made.device;
+  const char* newSizes = std::getenv("RENDER_NEW_SIZES");
+  Assets::Get().SetNewSizes(newSizes != nullptr && std::string(newSizes) == "at-once"
+                                ? Assets::NewSizes::AtOnce
+                                : Assets::NewSizes::Aside);
   Input& input = Input::Get();
 
   const int timedFrames = TimedFrames();
@@ -165,6 +171,7 @@ void BM_RenderFrame(benchmark::State& state) {
   std::vector<double> wall, cpu, drawCpu, presentCpu, presentWall;
   double drawn = 0.0;
   double rasters = 0.0;
+  double rastersAside = 0.0;
   double load = 0.0;
   double firstPicture = 0.0;
   SdlRenderDevice::DrawStats stats;
@@ -226,6 +233,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     SdlRenderDevice::DrawStats before = device.Stats();
     const std::uint64_t rastersBefore = Assets::Get().RastersMade();
+    const std::uint64_t asideBefore = Assets::Get().RastersMadeAside();
     for (int i = 0; i < timedFrames; ++i) {
       if (made.window) made.window->Pump(input);
       rt->Step(kFrame);
@@ -264,6 +272,8 @@ void BM_RenderFrame(benchmark::State& state) {
     if (trace != nullptr) std::fclose(trace);
     drawn = static_cast<double>(drawnTotal) / timedFrames;
     rasters = static_cast<double>(Assets::Get().RastersMade() - rastersBefore) / timedFrames;
+    rastersAside =
+        static_cast<double>(Assets::Get().RastersMadeAside() - asideBefore) / timedFrames;
     stats = device.Stats();
     if (const char* shot = std::getenv("RENDER_SHOT")) {
       (void)device.SaveScreenshot(std::string(shot) + "-" + std::to_string(people) + ".png");
@@ -290,6 +300,7 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["present_p50_ms"] = Percentile(presentWall, 0.50) * 1e3;
   state.counters["drawn"] = drawn;
   state.counters["rasters"] = rasters;
+  state.counters["rasters_aside"] = rastersAside;
   state.counters["load_ms"] = load * 1e3;
   state.counters["first_picture_ms"] = firstPicture * 1e3;
   // Draws per frame by kind, and the megapixels they covered (on the software renderer the time

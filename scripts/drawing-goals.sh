@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the drawing, memory and loading goals' figures of bench/README.md ("The drawing goals
 # at a glance"), RUNS rounds in turn, and prints each figure's lowest to highest over the rounds:
-# render_frame on the software renderer (one core) and on OpenGL (four cores, its own Xvfb),
+# render_frame on the software renderer (two cores: the game's thread and the one that rasterises
+# new sizes) and on OpenGL (four cores, its own Xvfb),
 # level_load (one core), and the largest level in a 1920 x 1080 window on each renderer under
 # /usr/bin/time -v. Takes about two and a half minutes a round on an idle machine.
 #
@@ -21,7 +22,7 @@ export SDL_AUDIODRIVER=dummy
 for run in $(seq 1 "$runs"); do
   echo "drawing-goals: round $run of $runs"
   uptime >"$out/load-avg-$run.txt"
-  SDL_VIDEODRIVER=dummy taskset -c 2 "$build/bench/render_frame" --benchmark_filter=renderer:0 \
+  SDL_VIDEODRIVER=dummy taskset -c 2,3 "$build/bench/render_frame" --benchmark_filter=renderer:0 \
     >"$out/sw-$run.txt" 2>&1
   SDL_VIDEODRIVER=x11 taskset -c 4-7 xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$build/bench/render_frame" --benchmark_filter=renderer:1 >"$out/gl-$run.txt" 2>&1

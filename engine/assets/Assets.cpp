@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -344,7 +345,7 @@ std::shared_ptr<Texture> Assets::TextureAtSize(const Sprite& sprite, int width, 
   if (sprite.Empty() || device_ == nullptr) return nullptr;
   ImageEntry& entry = Entry(sprite);
   if (entry.path.empty()) return Placeholder();
-  if (!entry.svg || width <= 0 || height <= 0 || width > kLargestExactSide ||
+  if (!entry.svg || entry.cannotStretch || width <= 0 || height <= 0 || width > kLargestExactSide ||
       height > kLargestExactSide || static_cast<long>(width) * height > kLargestExactArea) {
     return SteppedTexture(sprite, std::max(width, height), keep);
   }
@@ -362,19 +363,25 @@ std::shared_ptr<Texture> Assets::Rasterise(const Sprite& sprite, ImageEntry& ent
     recording_->insert(key);
     return nullptr;
   }
+  if (entry.svg && newSizes_ != NewSizes::AtOnce) {
+    if (std::shared_ptr<Texture> standIn = StandIn(entry, key)) return standIn;
+  }
   return Store(sprite, entry, key, entry.svg ? SvgRaster(entry, key) : SvgPixels{}, keep);
+}
+
+Assets::SvgAsk Assets::AskFor(const ImageEntry& entry, const RasterKey& key) {
+  if (key.height >= 0) return {key.width, key.height, SvgPixels::Fit::Stretch};
+  // A stepped raster fits a square of its step; the picture's own size is the declared one
+  // (never the size the library would read from a damaged file).
+  const bool own = key.width <= 0;
+  return {own ? entry.info.width : key.width, own ? entry.info.height : key.width,
+          SvgPixels::Fit::InBox};
 }
 
 SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
   try {
-    if (key.height >= 0) {
-      return SvgPixels::Rasterise(entry.svgText, key.width, key.height, SvgPixels::Fit::Stretch);
-    }
-    // A stepped raster fits a square of its step; the picture's own size is the declared one
-    // (never the size the library would read from a damaged file).
-    const bool own = key.width <= 0;
-    return SvgPixels::Rasterise(entry.svgText, own ? entry.info.width : key.width,
-                                own ? entry.info.height : key.width, SvgPixels::Fit::InBox);
+    const SvgAsk ask = AskFor(entry, key);
+    return SvgPixels::Rasterise(entry.svgText, ask.width, ask.height, ask.fit);
   } catch (const std::bad_alloc&) {
     SvgPixels failed;
     failed.error = "out of memory";
@@ -382,10 +389,53 @@ SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
   }
 }
 
+std::shared_ptr<Texture> Assets::StandIn(const ImageEntry& entry, const RasterKey& key) {
+  // The kept raster of the same image nearest in size: the least stretched.
+  const SvgAsk ask = AskFor(entry, key);
+  const int asked = std::max(ask.width, ask.height);
+  Raster* nearest = nullptr;
+  int nearestGap = INT_MAX;
+  for (auto it = textures_.lower_bound({key.name, INT_MIN, INT_MIN});
+       it != textures_.end() && it->first.name == key.name; ++it) {
+    const Texture* texture = it->second.texture.get();
+    if (texture == nullptr || it->second.texture == placeholder_) continue;
+    const int gap = std::abs(std::max(texture->Width(), texture->Height()) - asked);
+    if (gap < nearestGap) {
+      nearest = &it->second;
+      nearestGap = gap;
+    }
+  }
+  if (nearest == nullptr) return nullptr;  // nothing to show meanwhile: made at once
+  if (aside_.count(key) == 0) {
+    RasterWorker::Job job{generation_,   key.name,  key.width,  key.height,
+                          entry.svgText, ask.width, ask.height, ask.fit};
+    if (!worker_.Submit(std::move(job))) return nullptr;
+    aside_.insert(key);
+  }
+  Use(*nearest);
+  ++standIns_;
+  return nearest->texture;
+}
+
+void Assets::TakeWhatIsDoneAside(bool wait) {
+  std::vector<RasterWorker::Done> done = worker_.TakeDone(wait);
+  for (RasterWorker::Done& raster : done) {
+    // Made for what was forgotten since (Clear, SetRoot, another device): dropped.
+    if (raster.job.generation != generation_ || device_ == nullptr) continue;
+    const RasterKey key{std::move(raster.job.name), raster.job.keyWidth, raster.job.keyHeight};
+    if (aside_.erase(key) == 0 || textures_.count(key) != 0) continue;
+    auto found = images_.find(key.name);
+    if (found == images_.end() || found->second.path.empty()) continue;  // found broken since
+    ++rastersAside_;
+    (void)Store(Sprite(key.name), found->second, key, std::move(raster.pixels));
+  }
+}
+
 std::shared_ptr<Texture> Assets::Store(const Sprite& sprite, ImageEntry& entry,
                                        const RasterKey& key, SvgPixels pixels, KeptRaster* keep) {
   if (entry.svg && !pixels.Ok() && pixels.cannotStretch) {
-    // Not a document we can resize: the stepped raster.
+    // Not a document we can resize: the stepped raster, now and from now on.
+    entry.cannotStretch = true;
     return SteppedTexture(sprite, std::max(key.width, key.height), keep);
   }
   std::string why = pixels.error;
@@ -466,6 +516,7 @@ std::size_t Assets::RasteriseRecorded() {
 }
 
 void Assets::EndFrame() {
+  TakeWhatIsDoneAside(newSizes_ == NewSizes::AsideByNextFrame);
   ++frame_;
   constexpr std::uint64_t kSweepEvery = 60;
   constexpr std::uint64_t kKeepFrames = 300;
@@ -481,6 +532,7 @@ void Assets::SetDevice(TextureFactory* device) {
   if (device == device_) return;
   textures_.clear();
   ++drops_;
+  ForgetWhatIsMadeAside();
   placeholder_.reset();
   device_ = device;
 }
@@ -565,7 +617,14 @@ void Assets::Clear() {
   images_.clear();
   textures_.clear();
   ++drops_;
+  ForgetWhatIsMadeAside();
   placeholder_.reset();
   sounds_.clear();
   failures_.clear();
+}
+
+void Assets::ForgetWhatIsMadeAside() {
+  ++generation_;
+  aside_.clear();
+  worker_.DropQueued();
 }

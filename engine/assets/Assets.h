@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "assets/RasterWorker.h"
 #include "assets/SoundAsset.h"
 #include "assets/SoundClip.h"
 #include "assets/Sprite.h"
@@ -104,6 +105,22 @@ class Assets {
   std::size_t RasteriseRecorded();
   [[nodiscard]] bool Recording() const { return recording_.has_value(); }
 
+  // When an SVG is asked for at a size not rasterised yet and another size of it is kept:
+  enum class NewSizes {
+    AtOnce,  // rasterised there and then, in the frame that asks (the same pictures from the
+             // same frames: the headless game, tests, screenshots)
+    Aside,   // the other size is given (drawn stretched) and the new one rasterised on a worker
+             // thread; its texture is made at the end of the frame it is done by
+    AsideByNextFrame,  // as Aside, but the end of the frame waits for it: the new size is given
+                       // from the next frame on, whatever the machine's speed
+  };
+  void SetNewSizes(NewSizes newSizes) { newSizes_ = newSizes; }
+  [[nodiscard]] NewSizes GetNewSizes() const { return newSizes_; }
+  // Rasters made on the worker so far, and times another size was given while one was made (for
+  // benchmarks and tests).
+  [[nodiscard]] std::uint64_t RastersMadeAside() const { return rastersAside_; }
+  [[nodiscard]] std::uint64_t StandInsGiven() const { return standIns_; }
+
   // Textures kept now (for tests and benchmarks).
   [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
 
@@ -147,7 +164,8 @@ class Assets {
     ImageInfo info;
     std::string path;  // empty when missing
     bool svg = false;
-    std::string svgText;  // an SVG's document, read with its header
+    std::string svgText;         // an SVG's document, read with its header
+    bool cannotStretch = false;  // its root cannot be resized: exact sizes come stepped
   };
 
   ImageEntry& Entry(const Sprite& sprite);
@@ -160,11 +178,25 @@ class Assets {
   // `keep`, when given, names the raster found or made.
   std::shared_ptr<Texture> Rasterise(const Sprite& sprite, ImageEntry& entry, const RasterKey& key,
                                      KeptRaster* keep = nullptr);
+  // Another raster of `key`'s image to show while `key` is made on the worker (nullptr when
+  // none is kept, or it is not to be made aside).
+  std::shared_ptr<Texture> StandIn(const ImageEntry& entry, const RasterKey& key);
+  // Stores what the worker has done (waiting for it with `wait`).
+  void TakeWhatIsDoneAside(bool wait);
+  // Rasters being made aside deliver nothing from now on.
+  void ForgetWhatIsMadeAside();
   std::shared_ptr<Texture> TextureAtSize(const Sprite& sprite, int width, int height,
                                          KeptRaster* keep);
   std::shared_ptr<Texture> SteppedTexture(const Sprite& sprite, int pixelSize, KeptRaster* keep);
   // The pixels of one raster of an SVG (any thread: it reads only the entry).
   static SvgPixels SvgRaster(const ImageEntry& entry, const RasterKey& key);
+  // What SvgPixels::Rasterise is asked for that raster.
+  struct SvgAsk {
+    int width;
+    int height;
+    SvgPixels::Fit fit;
+  };
+  static SvgAsk AskFor(const ImageEntry& entry, const RasterKey& key);
   // The texture of `pixels` (an SVG's; other images are loaded here) kept under `key`; the
   // stand-in, and the image reported broken, when it cannot be made.
   std::shared_ptr<Texture> Store(const Sprite& sprite, ImageEntry& entry, const RasterKey& key,
@@ -180,4 +212,11 @@ class Assets {
   std::shared_ptr<Texture> placeholder_;
   std::unordered_map<std::string, std::shared_ptr<SoundAsset>> sounds_;
   std::set<std::string> failures_;
+  NewSizes newSizes_ = NewSizes::AtOnce;
+  std::set<RasterKey> aside_;     // rasters being made on the worker
+  std::uint64_t generation_ = 0;  // changes whenever everything is forgotten (Clear, SetDevice)
+  std::uint64_t rastersAside_ = 0;
+  std::uint64_t standIns_ = 0;
+  // Last, so it is stopped first: its jobs hold copies, nothing of the cache.
+  RasterWorker worker_;
 };

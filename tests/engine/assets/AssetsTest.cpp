@@ -227,6 +227,105 @@ TEST_F(AssetsTest, ARecordedFrameIsRasterisedAtOnceAndDrawnTheSame) {
   EXPECT_EQ(Assets::Get().RasteriseRecorded(), 0u);  // nothing recorded any more
 }
 
+// The game's window rasterises a picture's new size on a worker while it shows a size it has;
+// the picture it then gets is the one made at once.
+class NewSizesAside {
+ public:
+  explicit NewSizesAside(Assets::NewSizes how) { Assets::Get().SetNewSizes(how); }
+  ~NewSizesAside() { Assets::Get().SetNewSizes(Assets::NewSizes::AtOnce); }
+  NewSizesAside(const NewSizesAside&) = delete;
+  NewSizesAside& operator=(const NewSizesAside&) = delete;
+};
+
+TEST_F(AssetsTest, ANewSizeIsMadeAsideWhileAnotherSizeIsShown) {
+  assets_.Write("art/wide.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                "<rect width=\"100\" height=\"50\" fill=\"#00ff00\"/>"
+                "<rect x=\"100\" width=\"100\" height=\"50\" fill=\"#0000ff\"/></svg>");
+  Assets& assets = Assets::Get();
+  const std::shared_ptr<Texture> atOnce = assets.GetTextureAtSize("wide", 40, 30);
+  ASSERT_NE(atOnce, nullptr);
+  // What a texture shows, copied onto the screen at its own size.
+  const auto drawn = [&](Texture& texture) {
+    device_->Clear({0.f, 0.f, 0.f, 1.f});
+    TextureQuad quad;
+    quad.texture = &texture;
+    quad.destination = {0.f, 0.f, static_cast<float>(texture.Width()),
+                        static_cast<float>(texture.Height())};
+    device_->DrawTexture(quad);
+    return device_->Capture().rgba;
+  };
+  const std::vector<std::uint8_t> wanted = drawn(*atOnce);
+  assets.Clear();
+
+  const NewSizesAside aside(Assets::NewSizes::AsideByNextFrame);
+  // Nothing of it to show meanwhile: made there and then.
+  const std::shared_ptr<Texture> first = assets.GetTextureAtSize("wide", 90, 70);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 90);
+  const std::uint64_t made = assets.RastersMade();
+  // A new size: the size it has, until the end of the frame; asked for twice, made once.
+  Assets::KeptRaster kept;
+  EXPECT_EQ(assets.GetTextureAtSize("wide", 40, 30), first);
+  EXPECT_EQ(assets.GetTextureAtSize("wide", 40, 30, kept), first.get());
+  EXPECT_EQ(assets.RastersMade(), made);
+  EXPECT_EQ(assets.StandInsGiven(), 2u);
+  assets.EndFrame();
+  EXPECT_EQ(assets.RastersMadeAside(), 1u);
+  Texture* after = assets.GetTextureAtSize("wide", 40, 30, kept);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after, assets.GetTextureAtSize("wide", 40, 30).get());
+  EXPECT_EQ(after->Width(), 40);
+  EXPECT_EQ(after->Height(), 30);
+  EXPECT_TRUE(drawn(*after) == wanted);
+  // Stepped sizes (a picture changing size) go aside the same way.
+  const std::shared_ptr<Texture> stepped = assets.GetTexture("wide", 1000);
+  EXPECT_EQ(stepped->Width(), 90);  // the nearest size it has
+  assets.EndFrame();
+  EXPECT_GT(assets.GetTexture("wide", 1000)->Width(), 90);
+  EXPECT_EQ(assets.RastersMadeAside(), 2u);
+  EXPECT_TRUE(LogCapture::Errors().empty());
+}
+
+// A raster being made when everything is forgotten (the level's assets cleared, another device)
+// is dropped when it comes back: it is never stored for the new cache.
+TEST_F(AssetsTest, WhatIsMadeAsideForAForgottenCacheIsDropped) {
+  assets_.Square("flat", "#ff0000", 8);
+  Assets& assets = Assets::Get();
+  const NewSizesAside aside(Assets::NewSizes::Aside);
+  const struct {
+    const char* what;
+    std::function<void()> forget;
+  } cases[] = {
+      {"cache cleared", [&] { assets.Clear(); }},
+      {"another device",
+       [&] {
+         device_ = SdlRenderDevice::CreateHeadless(kWidth, kHeight);
+         render_->SetDevice(device_.get());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t madeAside = assets.RastersMadeAside();
+    ASSERT_NE(assets.GetTextureAtSize("flat", 30, 30), nullptr);
+    for (int side = 31; side < 40; ++side) (void)assets.GetTextureAtSize("flat", side, side);
+    c.forget();
+    assets.SetNewSizes(Assets::NewSizes::AsideByNextFrame);
+    assets.EndFrame();  // waits for the worker
+    assets.SetNewSizes(Assets::NewSizes::Aside);
+    EXPECT_EQ(assets.RastersMadeAside(), madeAside);
+    EXPECT_EQ(assets.TextureCount(), 0u);
+    // And the sizes asked for before are made again when asked for again.
+    ASSERT_NE(assets.GetTextureAtSize("flat", 30, 30), nullptr);
+    EXPECT_EQ(assets.GetTextureAtSize("flat", 35, 35)->Width(), 30);
+    assets.SetNewSizes(Assets::NewSizes::AsideByNextFrame);
+    assets.EndFrame();
+    assets.SetNewSizes(Assets::NewSizes::Aside);
+    EXPECT_EQ(assets.GetTextureAtSize("flat", 35, 35)->Width(), 35);
+    assets.Clear();
+  }
+}
+
 TEST_F(AssetsTest, DataFilesAreReadAsTextAndAMissingOneIsReportedOnce) {
   assets_.Write("levels/level1.json", "{\"countdownTime\": 120}");
   EXPECT_EQ(Assets::Get().ReadText("levels/level1.json"), "{\"countdownTime\": 120}");
