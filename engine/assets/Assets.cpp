@@ -515,8 +515,13 @@ std::size_t Assets::RasteriseRecorded() {
   return made;
 }
 
+void Assets::BeginFrame() {
+  TakeWhatIsDoneAside(false);
+}
+
 void Assets::EndFrame() {
-  TakeWhatIsDoneAside(newSizes_ == NewSizes::AsideByNextFrame);
+  // Waited for here, so that the next frame finds them all.
+  if (newSizes_ == NewSizes::AsideByNextFrame) TakeWhatIsDoneAside(true);
   ++frame_;
   constexpr std::uint64_t kSweepEvery = 60;
   constexpr std::uint64_t kKeepFrames = 300;

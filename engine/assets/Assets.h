@@ -88,6 +88,11 @@ class Assets {
   // last few seconds' frames, and no one holds, are let go, so sizes drawn once (a zoom, a
   // building passed by) do not pile up.
   void EndFrame();
+  // The start of a drawn frame (the render stage calls it): the new sizes finished aside since
+  // the last frame become textures now, before anything is drawn. Made at the end of a frame
+  // instead, after its draws, an upload into an atlas page the frame draws from made the GPU
+  // driver finish the frame's drawing first (Mesa's llvmpipe: about a millisecond a time).
+  void BeginFrame();
   // Rasters asked for from now on are kept at least `frames` frames after (0: only the usual
   // few seconds after their last use): a camera drawn now and then (the target's photo, once
   // every 10 to 30 seconds) asks for its close-ups again at its next picture, and rasterising

@@ -91,6 +91,7 @@ void RenderSystem::Draw() {
   drawing_ = true;
   ++measure_;
   ++frames_;
+  Assets::Get().BeginFrame();
   device_->SetTarget(nullptr);
   const Vec2 size = device_->OutputSize();
   Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));

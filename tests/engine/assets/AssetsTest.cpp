@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "../render/HeadlessRenderFixture.h"
 #include "render/SpriteRenderer.h"
@@ -285,6 +287,32 @@ TEST_F(AssetsTest, ANewSizeIsMadeAsideWhileAnotherSizeIsShown) {
   EXPECT_GT(assets.GetTexture("wide", 1000)->Width(), 90);
   EXPECT_EQ(assets.RastersMadeAside(), 2u);
   EXPECT_TRUE(LogCapture::Errors().empty());
+}
+
+// A size finished aside becomes a texture at the start of a frame, never at its end: made after
+// the frame's draws, its upload into an atlas page they use would make a GPU driver finish them
+// first.
+TEST_F(AssetsTest, WhatIsMadeAsideIsTakenAtTheStartOfAFrame) {
+  assets_.Square("flat", "#ff0000", 8);
+  Assets& assets = Assets::Get();
+  const NewSizesAside aside(Assets::NewSizes::Aside);
+  const std::shared_ptr<Texture> first = assets.GetTextureAtSize("flat", 16, 16);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(assets.GetTextureAtSize("flat", 48, 48), first);  // the worker makes 48 x 48
+  const std::uint64_t before = assets.RastersMadeAside();
+  bool taken = false;
+  for (int frame = 0; frame < 1000 && !taken; ++frame) {
+    assets.BeginFrame();
+    taken = assets.RastersMadeAside() == before + 1u;
+    // The frame's draws, during which the worker finishes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    assets.EndFrame();
+    if (!taken) {
+      ASSERT_EQ(assets.RastersMadeAside(), before) << "taken at the end of frame " << frame;
+    }
+  }
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(assets.GetTextureAtSize("flat", 48, 48)->Width(), 48);
 }
 
 // A raster being made when everything is forgotten (the level's assets cleared, another device)
