@@ -379,14 +379,8 @@ Assets::SvgAsk Assets::AskFor(const ImageEntry& entry, const RasterKey& key) {
 }
 
 SvgPixels Assets::SvgRaster(const ImageEntry& entry, const RasterKey& key) {
-  try {
-    const SvgAsk ask = AskFor(entry, key);
-    return SvgPixels::Rasterise(entry.svgText, ask.width, ask.height, ask.fit);
-  } catch (const std::bad_alloc&) {
-    SvgPixels failed;
-    failed.error = "out of memory";
-    return failed;
-  }
+  const SvgAsk ask = AskFor(entry, key);
+  return SvgPixels::Rasterise(entry.svgText, ask.width, ask.height, ask.fit);
 }
 
 std::shared_ptr<Texture> Assets::StandIn(const ImageEntry& entry, const RasterKey& key) {

@@ -115,7 +115,7 @@ class Assets {
     AtOnce,  // rasterised there and then, in the frame that asks (the same pictures from the
              // same frames: the headless game, tests, screenshots)
     Aside,   // the other size is given (drawn stretched) and the new one rasterised on a worker
-             // thread; its texture is made at the end of the frame it is done by
+             // thread; its texture is made at the start of the frame after it is done
     AsideByNextFrame,  // as Aside, but the end of the frame waits for it: the new size is given
                        // from the next frame on, whatever the machine's speed
   };

@@ -49,13 +49,7 @@ void RasterWorker::Run() {
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
-    SvgPixels pixels;
-    try {
-      pixels = SvgPixels::Rasterise(job.document, job.width, job.height, job.fit);
-    } catch (const std::bad_alloc&) {
-      pixels = SvgPixels{};
-      pixels.error = "out of memory";
-    }
+    SvgPixels pixels = SvgPixels::Rasterise(job.document, job.width, job.height, job.fit);
     lock.lock();
     busy_ = false;
     try {

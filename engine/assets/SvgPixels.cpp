@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "assets/SvgAtSize.h"
@@ -21,10 +23,16 @@ SDL_Surface* Load(std::string_view document, int width, int height) {
   return surface;
 }
 
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
 void TakePixels(SDL_Surface* surface, SvgPixels& out) {
-  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // Freed however this ends (the pixels' buffer may not fit in memory).
+  SurfacePtr converted(nullptr, &SDL_FreeSurface);
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    rgba = converted.get();
+  }
   if (rgba == nullptr) {
     out.error = SDL_GetError();
     return;
@@ -39,16 +47,13 @@ void TakePixels(SDL_Surface* surface, SvgPixels& out) {
                 static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
   }
   SDL_UnlockSurface(rgba);
-  if (rgba != surface) SDL_FreeSurface(rgba);
   if (out.rgba.empty()) out.error = "the picture has no pixels";
 }
 
-}  // namespace
-
-SvgPixels SvgPixels::Rasterise(std::string_view document, int width, int height, Fit fit) {
+SvgPixels RasteriseOrThrow(std::string_view document, int width, int height, SvgPixels::Fit fit) {
   SvgPixels out;
-  SDL_Surface* surface = nullptr;
-  if (fit == Fit::Stretch) {
+  SurfacePtr surface(nullptr, &SDL_FreeSurface);
+  if (fit == SvgPixels::Fit::Stretch) {
     // The document made to be exactly that size, then rasterised at its own size.
     const std::optional<std::string> sized = SvgAtSize(document, width, height);
     if (!sized) {
@@ -56,16 +61,27 @@ SvgPixels SvgPixels::Rasterise(std::string_view document, int width, int height,
       out.error = "its root element cannot be resized";
       return out;
     }
-    surface = Load(*sized, 0, 0);
-    if (surface == nullptr) out.cannotStretch = true;
+    surface.reset(Load(*sized, 0, 0));
+    if (!surface) out.cannotStretch = true;
   } else {
-    surface = Load(document, width, height);
+    surface.reset(Load(document, width, height));
   }
-  if (surface == nullptr) {
+  if (!surface) {
     out.error = IMG_GetError();
     return out;
   }
-  TakePixels(surface, out);
-  SDL_FreeSurface(surface);
+  TakePixels(surface.get(), out);
   return out;
+}
+
+}  // namespace
+
+SvgPixels SvgPixels::Rasterise(std::string_view document, int width, int height, Fit fit) {
+  try {
+    return RasteriseOrThrow(document, width, height, fit);
+  } catch (const std::bad_alloc&) {
+    SvgPixels failed;
+    failed.error = "out of memory";
+    return failed;
+  }
 }

@@ -24,6 +24,7 @@ struct SvgPixels {
 
   [[nodiscard]] bool Ok() const { return !rgba.empty(); }
 
+  // Never throws: a picture too large for the memory left fails with "out of memory".
   [[nodiscard]] static SvgPixels Rasterise(std::string_view document, int width, int height,
                                            Fit fit);
 };
